@@ -1,0 +1,68 @@
+#include "processor/TolmStripProcessor.h"
+
+TolmStripProcessor::TolmStripProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
+                                .withInput ("Sidechain", juce::AudioChannelSet::mono(), false)),
+      apvts (*this, nullptr, "PARAMS", createParameterLayout())
+{
+    grCompParam = meterParameter ("grComp");
+    grGateParam = meterParameter ("grGate");
+    mInPeakParam = meterParameter ("mInPeak");
+    mInRmsParam = meterParameter ("mInRms");
+    mOutPeakParam = meterParameter ("mOutPeak");
+    mOutRmsParam = meterParameter ("mOutRms");
+
+    loadStartupDefault();
+}
+
+TolmStripProcessor::~TolmStripProcessor() = default;
+
+juce::AudioParameterFloat* TolmStripProcessor::meterParameter (const char* id) const
+{
+    return dynamic_cast<juce::AudioParameterFloat*> (apvts.getParameter (id));
+}
+
+const juce::String TolmStripProcessor::getName() const { return "Norv Tolm Strip"; }
+
+void TolmStripProcessor::prepareToPlay (double, int) {}
+
+void TolmStripProcessor::releaseResources() {}
+
+void TolmStripProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+}
+
+double TolmStripProcessor::getTailLengthSeconds() const { return 0.0; }
+bool TolmStripProcessor::acceptsMidi() const { return false; }
+bool TolmStripProcessor::producesMidi() const { return false; }
+
+juce::AudioProcessorEditor* TolmStripProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool TolmStripProcessor::hasEditor() const { return true; }
+
+int TolmStripProcessor::getNumPrograms() { return 1; }
+int TolmStripProcessor::getCurrentProgram() { return 0; }
+void TolmStripProcessor::setCurrentProgram (int) {}
+const juce::String TolmStripProcessor::getProgramName (int) { return {}; }
+void TolmStripProcessor::changeProgramName (int, const juce::String&) {}
+
+bool TolmStripProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == output;
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TolmStripProcessor();
+}

@@ -1,0 +1,25 @@
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// Test entry point for code that needs JUCE's message manager. It also points
+// the per-user settings folder at a fresh temporary folder, so that no test
+// ever reads or writes the real user's files.
+int main (int argc, char** argv)
+{
+    const auto settingsRoot = juce::File::createTempFile ("norv-test-settings");
+    settingsRoot.createDirectory();
+    setenv ("XDG_CONFIG_HOME", settingsRoot.getFullPathName().toRawUTF8(), 1);
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        ::testing::InitGoogleTest (&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+
+    settingsRoot.deleteRecursively();
+    return result;
+}
