@@ -17,6 +17,44 @@ namespace
 
         return (float) std::min (scale, 2.0);
     }
+
+    // The text of a state blob; empty unless the bytes are valid UTF-8. Host data
+    // is copied and terminated first, so that nothing reads past what the host gave.
+    juce::String utf8Text (const char* bytes, int length)
+    {
+        juce::MemoryBlock terminated (bytes, (size_t) length);
+        terminated.append ("", 1);
+        const auto* text = static_cast<const char*> (terminated.getData());
+
+        if (! juce::CharPointer_UTF8::isValidString (text, length))
+            return {};
+
+        return juce::String (juce::CharPointer_UTF8 (text));
+    }
+
+    bool hasRepeatedAttribute (const juce::XmlElement& element)
+    {
+        for (int i = 1; i < element.getNumAttributes(); ++i)
+            for (int j = 0; j < i; ++j)
+                if (element.getAttributeName (i) == element.getAttributeName (j))
+                    return true;
+
+        for (const auto* child : element.getChildIterator())
+            if (hasRepeatedAttribute (*child))
+                return true;
+
+        return false;
+    }
+
+    // JUCE's parser accepts an attribute repeated in one tag, which XML forbids and
+    // which would leave the parameters reading one value while the tree saves another.
+    std::unique_ptr<juce::XmlElement> wellFormed (std::unique_ptr<juce::XmlElement> xml)
+    {
+        if (xml != nullptr && hasRepeatedAttribute (*xml))
+            return {};
+
+        return xml;
+    }
 }
 
 void TolmStripProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -44,8 +82,8 @@ void TolmStripProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (textLength <= 0)
         return;
 
-    const auto text = juce::String::fromUTF8 (bytes + 8, std::min (textLength, sizeInBytes - 8));
-    const auto xml = juce::parseXML (text);
+    const auto text = utf8Text (bytes + 8, std::min (textLength, sizeInBytes - 8));
+    const auto xml = text.isEmpty() ? nullptr : wellFormed (juce::parseXML (text));
 
     if (xml == nullptr)
         return;
@@ -63,7 +101,7 @@ void TolmStripProcessor::loadStartupDefault()
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
         return;
 
-    if (const auto xml = juce::parseXML (file))
+    if (const auto xml = wellFormed (juce::parseXML (file)))
         apvts.replaceState (juce::ValueTree::fromXml (*xml));
 }
 

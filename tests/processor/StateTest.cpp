@@ -17,6 +17,17 @@ juce::MemoryBlock blobWithText (const juce::String& text, juce::int32 declaredLe
     return out.getMemoryBlock();
 }
 
+// A blob around raw bytes that need not be valid text.
+juce::MemoryBlock blobWithBytes (const char* bytes, size_t size)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) size);
+    out.write (bytes, size);
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
 juce::MemoryBlock blobWithText (const juce::String& text)
 {
     return blobWithText (text, (juce::int32) text.getNumBytesAsUTF8());
@@ -155,6 +166,8 @@ TEST (StateTest, MalformedDataChangesNothing)
         { "top bit set", blobWithText (valid, std::numeric_limits<juce::int32>::min() + 10) },
         { "not XML", blobWithText ("this is no XML at all") },
         { "truncated XML", blobWithText (valid.substring (0, 40)) },
+        { "repeated attribute", blobWithText ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\" value=\"2\"/></PARAMS>") },
+        { "invalid UTF-8", blobWithBytes ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\"/></PARAMS>\xe2\x82", 65) },
     };
 
     for (const auto& c : cases)
