@@ -65,6 +65,11 @@ struct PivotCase
     bool factors;
 };
 
+void PrintTo(const PivotCase& c, std::ostream* os)
+{
+    *os << c.value;
+}
+
 class SingleEntryPivot : public ::testing::TestWithParam<PivotCase> {};
 
 TEST_P(SingleEntryPivot, MagnitudeBelowOneEMinus30Fails)
