@@ -1,0 +1,80 @@
+// ns per ChannelStrip::processSample at 48 kHz, with every section of the
+// channel in and with everything out.
+#include "processor/ChannelStrip.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+ParameterSnapshot everythingOn()
+{
+    ParameterSnapshot s;
+    s.line = false; // microphone path with the transformer
+    s.inGain = 40.0f;
+    s.hpfOn = true;
+    s.hpfHz = 80.0f;
+    s.lpfOn = true;
+    s.lpfHz = 12000.0f;
+    s.compOn = true;
+    s.compThr = 0.0f;
+    s.compRatio = 4.0f;
+    s.compRel = 3000.0f; // automatic release
+    s.gateMode = 1;
+    s.gateThr = -20.0f;
+    s.loGain = 3.0f;
+    s.loShelf = false;
+    s.m1Gain = -4.0f;
+    s.m2Gain = 5.0f;
+    s.hiGain = 2.0f;
+    s.fader = -3.0f;
+    s.outTrim = 1.0f;
+    return s;
+}
+
+ParameterSnapshot everythingOff()
+{
+    ParameterSnapshot s;
+    s.eqOn = false;
+    return s;
+}
+
+// A programme that keeps the dynamics busy: a 220 Hz tone swelling between
+// -40 and -6 dBFS every half second.
+std::vector<float> programme()
+{
+    std::vector<float> signal(48000);
+    for (std::size_t i = 0; i < signal.size(); ++i)
+    {
+        const double t = static_cast<double>(i) / 48000.0;
+        const double envelope = std::pow(10.0, (-23.0 + 17.0 * std::sin(2.0 * 3.141592653589793 * 2.0 * t)) / 20.0);
+        signal[i] = static_cast<float>(envelope * std::sin(2.0 * 3.141592653589793 * 220.0 * t));
+    }
+    return signal;
+}
+
+void processSample(benchmark::State& state, const ParameterSnapshot& settings)
+{
+    auto strip = std::make_unique<ChannelStrip>();
+    strip->prepare(48000.0);
+    const auto input = programme();
+    std::size_t i = 0;
+    for (auto _ : state)
+    {
+        // A new block every 256 samples, as the host would call it.
+        if ((i & 255u) == 0)
+            strip->setParameters(settings);
+        benchmark::DoNotOptimize(strip->processSample(input[i], 0.0f));
+        i = i + 1 < input.size() ? i + 1 : 0;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+} // namespace
+
+BENCHMARK_CAPTURE(processSample, everything_on, everythingOn());
+BENCHMARK_CAPTURE(processSample, everything_off, everythingOff());
+
+BENCHMARK_MAIN();

@@ -1,0 +1,329 @@
+#include "processor/ChannelStrip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float twoPiF = 6.2831855f;
+
+float decibelsToGain(float db)
+{
+    return std::pow(10.0f, db / 20.0f);
+}
+
+float onePoleCoeff(double timeSeconds, double rate)
+{
+    return static_cast<float>(1.0 - std::exp(-1.0 / (rate * timeSeconds)));
+}
+} // namespace
+
+void ChannelStrip::prepare(double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    supply.prepare(sampleRate);
+
+    // The microphone transformer's voicing.
+    transformer.leakHz = 3.0;
+    transformer.gainHz = 96.0;
+    transformer.prepare(sampleRate);
+    transformer.w = 0.1f;
+    transformer.A = 0.04f;
+    transformer.Ms = 1.0f;
+    transformer.a = 0.3f;
+    transformer.alpha = 0.0016f;
+    transformer.k = 0.12f;
+    transformer.c = 0.45f;
+
+    micPreamp.prepare(sampleRate, false, 19.0);
+    lineStage.prepare(sampleRate, false, 16.0);
+    eqOutputStage.prepare(sampleRate, false, 19.0);
+    outputStage.prepare(sampleRate, true, 16.0);
+
+    gainSmoothCoeff = onePoleCoeff(0.01, sampleRate);
+    phase100Step = static_cast<float>(628.318530717958 / sampleRate);
+    outputLowpassCoeff = onePoleCoeff(0.18, sampleRate);
+    micBandCoeff = static_cast<float>(std::clamp(1.0 - (48000.0 / sampleRate) * 0.028, 0.0, 1.0));
+
+    vcaTables = &norvwirn::VcaTableSet::instance();
+
+    vcaPrevInput = 0.0;
+    compLevelDb = compFollowDb = gateLevelDb = -120.0f;
+    gateOpen = false;
+    gateGainState = gateGainDb = 0.0f;
+    compGainDb = 0.0f;
+
+    eq.prepare(sampleRate);
+    filters.prepare(sampleRate);
+    latencySamples = EqSection::latencySamples;
+}
+
+void ChannelStrip::setParameters(const ParameterSnapshot& s)
+{
+    linked = s.linkMode == 1;
+    inputGainTarget = decibelsToGain(s.line ? s.lineGain : s.inGain);
+    phaseSign = s.phase ? -1.0f : 1.0f;
+    padIn = s.inPad ? 0.0316228f : 1.0f;
+    padOut = s.inPad ? 31.6228f : 1.0f;
+
+    // Microphone and line gains live on different scales: switching the input
+    // jumps to the new gain instead of gliding.
+    if (s.line != lineMode)
+        inputGainSmoothed = inputGainTarget;
+    lineMode = s.line;
+
+    faderGainTarget = decibelsToGain(s.fader);
+    trimGainTarget = decibelsToGain(s.outTrim);
+
+    filters.setHighPass(s.hpfHz, s.hpfOn);
+    filters.setLowPass(s.lpfHz, s.lpfOn);
+    filters.design();
+
+    compOn = s.compOn;
+    gateMode = s.gateMode;
+    gateKey = s.gateKey;
+
+    compThresholdDb = s.compThr - 20.0f - (s.compThrPull ? 20.0f : 0.0f);
+    compRatio = std::max(s.compRatio >= 19.5f ? 1000.0f : s.compRatio, 1.0f);
+    compFast = s.compFast;
+    compReleaseMs = s.compRel;
+
+    gateThresholdDb = s.gateThr - 20.0f - (s.gateThrPull ? 30.0f : 0.0f);
+    gateRangeDb = std::max(s.gateRange, 0.0f);
+    gateReleaseMs = s.gateRel;
+    gateHystDb = std::max(s.gateHyst, 0.0f);
+    gateFast = s.gateFast;
+    gateInv = s.gateInv;
+
+    makeupDb = s.compMkp;
+    compAuto = s.compAuto;
+    makeupGain = decibelsToGain(s.compMkp);
+
+    eqOn = s.eqOn;
+    eqSidechain = s.eqSidechain;
+    eqPreDyn = s.eqPreDyn;
+
+    const float loQ = s.loHiQ ? 2.0f : 0.71f;
+    const float hiQ = s.hiHiQ ? 2.0f : 0.71f;
+    eq.setBand(0, { s.loShelf ? EqBandType::lowShelf : EqBandType::peak, s.loFreq, s.loGain, loQ });
+    eq.setBand(1, { EqBandType::peak, s.m1Freq, s.m1Gain, s.m1Q });
+    eq.setBand(2, { EqBandType::peak, s.m2Freq, s.m2Gain, s.m2Q });
+    eq.setBand(3, { s.hiShelf ? EqBandType::highShelf : EqBandType::peak, s.hiFreq, s.hiGain, hiQ });
+}
+
+float ChannelStrip::processSample(float x, float key)
+{
+    inputGainSmoothed += (inputGainTarget - inputGainSmoothed) * gainSmoothCoeff;
+    faderGainSmoothed += (faderGainTarget - faderGainSmoothed) * gainSmoothCoeff;
+    trimGainSmoothed += (trimGainTarget - trimGainSmoothed) * gainSmoothCoeff;
+
+    x = x * (padIn * phaseSign);
+    x = processInputStage(x);
+    x = x * padOut;
+    x = addInputNoise(x);
+    x = filters.process(x);
+
+    // The equaliser before the dynamics, or in the detector path only; the
+    // detector hears the key input while "Gate Ext Key" is on.
+    float detector = key;
+    if (eqSidechain)
+    {
+        const float dry = eq.delayDry(x);
+        if (!gateKey)
+            detector = eqOn ? eq.processSample(x) : dry;
+        x = dry;
+    }
+    else
+    {
+        if (eqPreDyn)
+            x = processEqInsert(x);
+        if (!gateKey)
+            detector = x;
+    }
+
+    const DynamicsGains gains = processDynamics(detector);
+    if (gains.totalDb != 0.0f)
+        x = x * decibelsToGain(gains.totalDb);
+    x = applyVcaColour(x, gains.totalDb);
+    x = applyMakeup(x, gains.compReductionDb);
+
+    if (!eqSidechain && !eqPreDyn)
+        x = processEqInsert(x);
+
+    x = x * faderGainSmoothed;
+    x = outputStage.processSample(x);
+    x = x * trimGainSmoothed;
+    return applySupply(x);
+}
+
+float ChannelStrip::processInputStage(float x)
+{
+    if (lineMode)
+        return lineStage.processSample(x) * inputGainSmoothed;
+
+    // The microphone gain sets how hard the preamplifier is driven; dividing
+    // by the drive afterwards restores the level.
+    const float drive = inputGainSmoothed * 0.1f;
+    float t = transformer.processSample(x);
+    if (!std::isfinite(t))
+    {
+        transformer.reset();
+        t = std::isfinite(x) ? x : 0.0f;
+    }
+    if (std::fabs(t) < 1e-25f)
+        t = 0.0f;
+    micBandState += (t - micBandState) * micBandCoeff;
+    return micPreamp.processSample(micBandState * drive) / drive;
+}
+
+float ChannelStrip::addInputNoise(float x)
+{
+    const float r = nextLcgSample(inputNoiseState);
+    inputNoiseLowpass += (r - inputNoiseLowpass) * 0.0045f;
+    const float weight = lineMode ? inputGainSmoothed : 1.0f;
+    return x + (5.0f * inputNoiseLowpass + 0.78f * r) * 5.2e-8f * weight;
+}
+
+float ChannelStrip::processEqInsert(float x)
+{
+    // The equaliser always runs, so switching it in neither shifts the timing
+    // nor starts it from stale state.
+    const float equalised = eq.processSample(x);
+    const float dry = eq.delayDry(x);
+    return eqOutputStage.processSample(eqOn ? equalised : dry);
+}
+
+ChannelStrip::DynamicsGains ChannelStrip::processDynamics(float detector)
+{
+    using namespace dynamics;
+
+    float totalDb = 0.0f;
+    if (compOn || gateMode != gateOff)
+    {
+        // A non-finite detector sample reads as silence, so it cannot poison
+        // the detector states.
+        const float magnitude = std::isfinite(detector) ? std::fabs(detector) : 0.0f;
+        const float levelDb = 20.0f * std::log10(std::max(1e-7f, magnitude));
+        const double samplesPerMs = sampleRate * 0.001;
+
+        float compDb = 0.0f;
+        if (compOn)
+        {
+            const float followTime = levelDb > compFollowDb ? 0.1f : 60.0f;
+            compFollowDb += smoothingCoeff(followTime, samplesPerMs) * (levelDb - compFollowDb);
+            const float attackMs = compFast ? 0.1f : compressorAttackMs(compFollowDb - compLevelDb);
+
+            float timeMs;
+            if (levelDb > compLevelDb)
+                timeMs = std::max(attackMs, 0.05f);
+            else
+                timeMs = std::max(compReleaseMs >= 2900.0f ? autoReleaseMs(compGainDb) : compReleaseMs, 0.05f);
+            compLevelDb += smoothingCoeff(timeMs, samplesPerMs) * (levelDb - compLevelDb);
+
+            compDb = compressorGainDb(compLevelDb - compThresholdDb, compRatio);
+        }
+
+        float gateDb = 0.0f;
+        if (gateMode != gateOff)
+        {
+            const float attackMs = std::max(gateFast ? 0.1f : 1.0f, 0.05f);
+            const float detectTime = levelDb > gateLevelDb ? attackMs : 32.0f;
+            gateLevelDb += smoothingCoeff(detectTime, samplesPerMs) * (levelDb - gateLevelDb);
+
+            // Hysteresis of at least 1 dB.
+            const float closeThresholdDb = gateThresholdDb - std::max(gateHystDb, 1.0f);
+            if (gateLevelDb > gateThresholdDb)
+                gateOpen = true;
+            else if (gateLevelDb < closeThresholdDb)
+                gateOpen = false;
+
+            const float targetDb = gateTargetDb(gateMode, gateOpen, gateInv, gateLevelDb, closeThresholdDb, gateRangeDb);
+            const float gainTime = targetDb > gateGainState ? attackMs : std::max(gateReleaseMs, 0.05f);
+            gateGainState += smoothingCoeff(gainTime, samplesPerMs) * (targetDb - gateGainState);
+            gateDb = gateGainState;
+        }
+
+        gateGainDb = gateDb;
+        compGainDb = compDb;
+        totalDb = gateDb + compDb;
+    }
+
+    // Stereo link: both strips apply the larger reduction of the pair, for the
+    // compressor and the gate separately.
+    float compDb = compOn ? compGainDb : 0.0f;
+    if (linked && partner != nullptr)
+    {
+        compDb = std::min(partner->compReductionDb(), compDb);
+        totalDb = std::min(partner->gateReductionDb(), gateReductionDb()) + compDb;
+    }
+    return { totalDb, compDb };
+}
+
+float ChannelStrip::applyVcaColour(float x, float gainDb)
+{
+    // The VCA's departure from a perfect gain element, blended between the two
+    // measured reductions around the present one, with antiderivative
+    // antialiasing across the step from the previous sample.
+    const norvwirn::VcaTableSet& vca = *vcaTables;
+    const auto& levels = vca.levelsDb;
+    const double input = x;
+    const double v = std::isnan(input) ? 0.0 : std::clamp(input, -vca.inputRange, vca.inputRange);
+
+    const double reduction = std::min(24.0, std::fabs(static_cast<double>(gainDb)));
+    std::size_t i = 0;
+    while (i < 4 && reduction > levels[i + 1])
+        ++i;
+    const double width = levels[i + 1] - levels[i];
+    const double weight = width > 1e-9 ? (reduction - levels[i]) / width : 0.0;
+
+    // Table i blended towards table i + 1; the second lookup is skipped at
+    // weight 0, where it would not change the result.
+    const auto blend = [&](double z, const auto& curves) {
+        const double lower = vca.lookup(z, curves[i]);
+        return weight == 0.0 ? lower : lower + weight * (vca.lookup(z, curves[i + 1]) - lower);
+    };
+
+    double deviation;
+    if (std::fabs(v - vcaPrevInput) > 1e-4)
+        deviation = (blend(v, vca.integrals) - blend(vcaPrevInput, vca.integrals)) / (v - vcaPrevInput);
+    else
+        deviation = blend((v + vcaPrevInput) * 0.5, vca.tables);
+
+    const double y = deviation + input;
+    vcaPrevInput = v;
+    return std::isfinite(y) ? static_cast<float>(y) : 0.0f;
+}
+
+float ChannelStrip::applyMakeup(float x, float compReductionDb)
+{
+    if (!compOn)
+    {
+        autoMakeupDb = 0.0f;
+        return x;
+    }
+    if (!compAuto)
+        return x * makeupGain;
+    autoMakeupDb += (-compReductionDb - autoMakeupDb) * 6e-4f;
+    return x * decibelsToGain(autoMakeupDb + makeupDb);
+}
+
+float ChannelStrip::applySupply(float x)
+{
+    // A slight lift of the lowest frequencies.
+    outputLowpass += (x - outputLowpass) * outputLowpassCoeff;
+    const float y = x + 0.003f * outputLowpass;
+
+    // Hum leaks in only while a signal is present: fast rise, slow fall.
+    const float presenceTarget = std::fabs(y) > 1e-4f ? 1.0f : 0.0f;
+    presence += (presenceTarget - presence) * (presenceTarget > presence ? 0.02f : 3e-4f);
+
+    const SupplyModel::Reading reading = supply.process(y);
+    float z = reading.hum * humLevel * presence + reading.gain * y;
+
+    phase100 += phase100Step;
+    if (phase100 > twoPiF)
+        phase100 -= twoPiF;
+    const float noise = nextLcgSample(outputNoiseState);
+    z = std::sin(phase100) * 6.4e-6f * presence + z + noise * 3.9e-6f;
+    return std::isfinite(z) ? z : 0.0f;
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "circuit/OpAmpStage.h"
+#include "circuit/TransformerModel.h"
+#include "circuit/VcaTableSet.h"
+#include "processor/Dynamics.h"
+#include "processor/EqSection.h"
+#include "processor/InputFilters.h"
+#include "processor/ParameterSnapshot.h"
+#include "processor/SupplyModel.h"
+
+#include <cstdint>
+
+// One channel of the console: pad and phase, microphone or line input stage,
+// input noise, high- and low-pass filters, the equaliser after the dynamics,
+// before them or in the detector path only, compressor and gate/expander with
+// the VCA's colour and make-up gain, fader, output stage, output trim and the
+// power-supply model.
+//
+// The strip is held by value and never copied or moved once its partner is
+// set. It allocates nothing and takes no lock: prepare() binds the shared
+// circuit tables (building them on the first call in the process), the
+// settings are converted once per block in setParameters(), and
+// processSample() designs nothing.
+class ChannelStrip
+{
+public:
+    ChannelStrip() = default;
+    ChannelStrip(const ChannelStrip&) = delete;
+    ChannelStrip& operator=(const ChannelStrip&) = delete;
+
+    // Readies every stage for the sample rate and resets the dynamics, the
+    // equaliser and the filter states. Settings, gains, noise generators and
+    // the partner survive a re-preparation.
+    void prepare(double newSampleRate);
+
+    // Converts one block's control values; called before the block's samples.
+    void setParameters(const ParameterSnapshot& s);
+
+    // One sample of the channel; key is the sidechain sample (0 without one).
+    float processSample(float x, float key);
+
+    // Gain reductions of the last processed sample, dB (0 while the section is off).
+    float compReductionDb() const noexcept { return compOn ? compGainDb : 0.0f; }
+    float gateReductionDb() const noexcept { return gateMode != dynamics::gateOff ? gateGainDb : 0.0f; }
+
+    // The other strip of a stereo pair, read by the stereo link; not owned.
+    ChannelStrip* partner = nullptr;
+
+    // Delay of the strip in samples (the equaliser's resampling filters).
+    std::int32_t latencySamples = 0;
+
+private:
+    struct DynamicsGains
+    {
+        float totalDb;         // gain applied by the VCA
+        float compReductionDb; // linked compressor reduction, drives the automatic make-up
+    };
+
+    float processInputStage(float x);
+    float addInputNoise(float x);
+    float processEqInsert(float x);
+    DynamicsGains processDynamics(float detector);
+    float applyVcaColour(float x, float gainDb);
+    float applyMakeup(float x, float compReductionDb);
+    float applySupply(float x);
+
+    double sampleRate = 48000.0;
+    SupplyModel supply;
+    norvwirn::TransformerModel transformer;
+    norvwirn::OpAmpStage micPreamp;
+    norvwirn::OpAmpStage lineStage;
+    norvwirn::OpAmpStage eqOutputStage;
+    norvwirn::OpAmpStage outputStage;
+    const norvwirn::VcaTableSet* vcaTables = nullptr;
+    double vcaPrevInput = 0.0;
+
+    bool compOn = false;
+    bool compFast = false;
+    float compThresholdDb = 0.0f;
+    float compRatio = 1.0f;
+    float compReleaseMs = 300.0f; // 2900 or more selects the automatic release
+    float compLevelDb = -120.0f;
+    float compFollowDb = -120.0f;
+    float compGainDb = 0.0f;
+
+    std::int32_t gateMode = dynamics::gateOff;
+    bool gateFast = false;
+    bool gateInv = false;
+    bool gateOpen = false;
+    float gateThresholdDb = 0.0f;
+    float gateRangeDb = 0.0f;
+    float gateReleaseMs = 300.0f;
+    float gateHystDb = 0.0f;
+    float gateLevelDb = -120.0f;
+    float gateGainState = 0.0f;
+    float gateGainDb = 0.0f;
+
+    EqSection eq;
+    InputFilters filters;
+
+    float inputGainSmoothed = 1.0f;
+    float faderGainSmoothed = 1.0f;
+    float trimGainSmoothed = 1.0f;
+    float inputGainTarget = 1.0f;
+    float faderGainTarget = 1.0f;
+    float trimGainTarget = 1.0f;
+    float gainSmoothCoeff = 1.0f;
+    float phaseSign = 1.0f;
+    float padIn = 1.0f;
+    float padOut = 1.0f;
+    bool lineMode = false;
+
+    float humLevel = 8e-6f;
+    float presence = 0.0f;
+    std::uint32_t inputNoiseState = 22222; // 32-bit generator states, read as signed
+    float inputNoiseLowpass = 0.0f;
+    std::uint32_t outputNoiseState = 909091;
+    float phase100 = 0.0f;
+    float phase100Step = 0.0f;
+    float outputLowpass = 0.0f;
+    float outputLowpassCoeff = 0.0f;
+    float micBandState = 0.0f;
+    float micBandCoeff = 1.0f;
+
+    bool eqOn = true;
+    bool gateKey = false;
+    bool linked = false;
+    bool eqSidechain = false;
+    bool eqPreDyn = false;
+    float makeupDb = 0.0f;
+    float autoMakeupDb = 0.0f;
+    float makeupGain = 1.0f;
+    bool compAuto = true;
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "circuit/OpAmpStage.h"
+#include "processor/Biquad.h"
+#include "processor/EqBandDesign.h"
+#include "processor/EqPrototype.h"
+
+#include <cstdint>
+
+/** The channel's four-band equaliser (LF, LMF, HMF, HF).
+
+    It runs at twice the host rate: every host sample is interpolated into two,
+    each of those passes the four band filters, each followed by its own op-amp
+    stage, and the result is decimated back. The resampling filters delay the
+    signal by exactly latencySamples host samples; delayDry gives the
+    unequalised signal the same delay, so switching the EQ out keeps the timing.
+
+    A new section holds four peak bands at 1 kHz, 0 dB, Q 1 and must be
+    prepared before it processes. Bands are designed only by setBand,
+    updateBand and prepare (once per block at most); the per-sample path
+    designs and allocates nothing.
+*/
+class EqSection
+{
+public:
+    static constexpr int numBands = 4;
+    static constexpr int latencySamples = 45;
+    static constexpr float qPerGain = 0.7f;
+
+    /** Readies the section for a host rate: clears every history, the dry
+        delay and the band states, prepares the band stages at twice the rate
+        on the 19 V table (which the first call in the process builds) and
+        designs all bands. Not for the audio thread's per-sample path. */
+    void prepare (double hostSampleRate);
+
+    /** Stores one band's settings and redesigns its filter; its state is kept,
+        so the band glides to its new response. */
+    void setBand (int index, const EqBand& settings) noexcept;
+    const EqBand& band (int index) const noexcept { return bands[index]; }
+
+    /** Redesigns one band, or all four, from the stored settings. */
+    void updateBand (int index) noexcept;
+    void updateAllBands() noexcept;
+
+    /** One host-rate sample through the equaliser: returns the input of
+        latencySamples calls earlier, equalised. */
+    float processSample (float x) noexcept;
+
+    /** One internal-rate sample through the four bands and their stages. */
+    float processBands (float v) noexcept;
+
+    /** Returns the sample stored latencySamples calls earlier and stores x. */
+    float delayDry (float x) noexcept;
+
+private:
+    static constexpr int interpLength = static_cast<int> (eqprototype::centre) + 1; // 46
+    static constexpr int decimLength = static_cast<int> (eqprototype::length);      // 91
+
+    norvwirn::OpAmpStage bandStages[numBands];
+    double internalRate = 48000.0;
+    EqBand bands[numBands];
+    Biquad biquads[numBands];
+    float interpTaps0[interpLength] {};     // 2 h[2k]
+    float interpTaps1[interpLength - 1] {}; // 2 h[2k + 1]
+    float interpHistory[2 * interpLength] {};
+    float decimHistory[2 * decimLength] {};
+    float dryDelay[latencySamples] {};
+    std::int32_t interpIndex = 0;
+    std::int32_t decimIndex = 0;
+    std::int32_t dryIndex = 0;
+
+    void pushDecimation (float y) noexcept;
+};

@@ -1,0 +1,101 @@
+#include "SupplyModel.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float twoPiF = 6.2831855f;
+constexpr double twoPi = 6.283185307179586;
+
+// Mains waveform: fundamental with a little third and fifth harmonic.
+float humWave(float theta)
+{
+    return std::sin(theta) + 0.03f * std::sin(3.0f * theta) + 0.01f * std::sin(5.0f * theta);
+}
+} // namespace
+
+void SupplyRail::prepare(double rate)
+{
+    sampleRate = rate;
+    rippleScale = 1.0f / 1850.0f; // 1 % of the nominal 18.5 V per unit of ripple
+    noise.engine.seed(11);
+    ripplePhaseStep = static_cast<float>(100.0 / rate);
+    const float w = static_cast<float>(50.0f * twoPiF / rate);
+    rippleFilterCoeff = w / (w + 1.0f);
+}
+
+void SupplyRail::process(float loadLevel, float hum)
+{
+    load = loadLevel * loadFactor;
+
+    ripplePhase += ripplePhaseStep;
+    if (ripplePhase >= 1.0f)
+        ripplePhase -= 1.0f;
+
+    // Full-wave rectified ripple with a touch of second harmonic.
+    const float ripple = std::fabs(std::sin(twoPiF * ripplePhase)) * 1.4f - 0.6f
+                       + 0.3f * std::sin(2.0f * twoPiF * ripplePhase + 0.5f);
+    rippleLowpass += rippleFilterCoeff * (ripple - rippleLowpass);
+
+    volts = (1.0f + drift) * nominalVolts - load + (ripple - rippleLowpass) * rippleScale + hum * 1e-4f;
+}
+
+void SupplyRail::updateDrift(float commonDrift)
+{
+    drift = 3e-4f * noise.next() + (commonDrift - 1.0f) * driftScale;
+}
+
+SupplyModel::SupplyModel()
+{
+    driftWalk.reset(42, 1e-5f, -0.05f, 0.05f);
+    mainsWalk.reset(42, 5e-5f, -0.004f, 0.004f);
+}
+
+void SupplyModel::prepare(double rate)
+{
+    sampleRate = rate;
+    mainsPhase = 0.0;
+    mainsHz = 50.0f;
+    driftWalk.reset(1, 1e-5f, -0.05f, 0.05f);
+    mainsWalk.reset(2, 5e-5f, -0.004f, 0.004f);
+    driftNoise.engine.seed(3);
+    eventEngine.seed(4);
+    eventRate = 1.0f / 90.0f;
+    eventDepth = -5e-5f;
+    eventDecaySeconds = 0.7f;
+    rail.prepare(rate);
+    tickCounter = 0;
+    samplesPerTick = static_cast<std::uint32_t>(rate * 0.001);
+}
+
+SupplyModel::Reading SupplyModel::process(float y)
+{
+    mainsPhase += static_cast<float>((1.0f + mainsWalk.value) * mainsHz) / sampleRate;
+    if (mainsPhase >= 1.0)
+        mainsPhase -= 1.0;
+    const float hum = humWave(static_cast<float>(twoPi * mainsPhase));
+
+    rail.process(0.5f * std::fabs(y) + 0.05f, hum);
+
+    if (++tickCounter >= samplesPerTick)
+    {
+        tick();
+        tickCounter = 0;
+    }
+
+    return { hum, 1.0f + 0.4f * (rail.volts - rail.nominalVolts) / rail.nominalVolts };
+}
+
+void SupplyModel::tick()
+{
+    driftWalk.next();
+    mainsWalk.next();
+    const float noise = driftNoise.next();
+
+    eventLevel *= std::exp(-0.001f / eventDecaySeconds);
+    if (eventRate * 0.001f > uniformDraw(eventEngine, 0.0f, 1.0f))
+        eventLevel = uniformDraw(eventEngine, 0.5f, 1.0f) * eventDepth;
+
+    commonDrift = 1.0f + driftWalk.value + 0.02f * noise + eventLevel;
+    rail.updateDrift(commonDrift);
+}
