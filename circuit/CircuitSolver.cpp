@@ -1,0 +1,233 @@
+// Transient stepping, Newton-Raphson and the DC operating point of Circuit.
+
+#include "circuit/Circuit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wirn
+{
+
+namespace
+{
+constexpr int maxNewtonIterations = 30;
+constexpr int cautiousNewtonIterations = 3; // iterations limited to the small step
+constexpr double cautiousStepLimit = 0.2;   // volts or amperes per iteration
+constexpr double newtonStepLimit = 1.0;
+constexpr double newtonTolerance = 1e-6;
+
+constexpr int maxOperatingPointIterations = 1000;
+constexpr double operatingPointStepLimit = 0.5;
+constexpr double operatingPointTolerance = 1e-8;
+constexpr double operatingPointDt = 1e9; // capacitors open
+
+double largestMagnitude(const std::vector<double>& v)
+{
+    double largest = 0.0;
+    for (double value : v)
+        largest = std::max(largest, std::abs(value));
+    return largest;
+}
+} // namespace
+
+void Circuit::applySources(double t)
+{
+    std::fill(s_.begin(), s_.end(), 0.0);
+    for (int i = 0; i < numComponents_; ++i)
+    {
+        StampContext context;
+        context.rhs = &s_;
+        context.numNodes = numNodes_;
+        context.dt = dt_;
+        context.sourceIndex = i;
+        context.sourceValue = sourceValues_[i];
+        context.perSample = true;
+        components_[i]->stamp(context, t);
+    }
+}
+
+void Circuit::stampDevices(double stepDt)
+{
+    StampContext context;
+    context.Gnl = &Gnl_;
+    context.Cnl = &Cnl_;
+    context.iNl = &iNl_;
+    context.x = &xNew_;
+    context.numNodes = numNodes_;
+    context.dt = stepDt;
+    for (Component* device : nonlinearComponents_)
+        device->stampNonlinear(context);
+}
+
+void Circuit::step()
+{
+    time_ += dt_;
+    applySources(time_);
+    std::copy(x_.begin(), x_.end(), xNew_.begin());
+
+    if (hasNonlinear_)
+    {
+        newtonSolve();
+    }
+    else if (linearFactorsValid_)
+    {
+        C_.multiply(x_, history_);
+        for (size_t i = 0; i < history_.size(); ++i)
+            history_[i] = invDt_ * history_[i] + s_[i];
+        A_.luSolve(pivots_, history_, xNew_);
+    }
+
+    std::copy(xNew_.begin(), xNew_.end(), x_.begin());
+    for (int i = 0; i < numComponents_; ++i)
+        components_[i]->update(xNew_, dt_);
+}
+
+void Circuit::formNewtonMatrix()
+{
+    std::copy(A0_.data.begin(), A0_.data.end(), A_.data.begin());
+    for (const auto& [i, j] : nonlinearEntries_)
+        A_(i, j) += invDt_ * Cnl_(i, j) + Gnl_(i, j);
+}
+
+void Circuit::formOperatingPointMatrix()
+{
+    for (size_t k = 0; k < A_.data.size(); ++k)
+        A_.data[k] = G_.data[k] + Gnl_.data[k];
+}
+
+void Circuit::newtonSolve()
+{
+    const int n = unknownCount();
+    for (int k = 0; k < maxNewtonIterations; ++k)
+    {
+        lastNewtonIterations_ = k + 1;
+
+        for (const auto& [i, j] : nonlinearEntries_)
+        {
+            Gnl_(i, j) = 0.0;
+            Cnl_(i, j) = 0.0;
+        }
+        std::fill(iNl_.begin(), iNl_.end(), 0.0);
+        stampDevices(dt_);
+        formNewtonMatrix();
+
+        // Backward-Euler history current of the capacitances at the previous
+        // step's solution.
+        for (int i = 0; i < n; ++i)
+        {
+            double sum = 0.0;
+            for (int j = 0; j < n; ++j)
+                sum += (Cnl_(i, j) + C_(i, j)) * x_[j];
+            history_[i] = sum * invDt_;
+        }
+
+        for (int i = 0; i < n; ++i)
+            totalSource_[i] = s_[i] + iNl_[i];
+
+        A_.multiply(xNew_, residual_);
+        for (int i = 0; i < n; ++i)
+        {
+            residual_[i] -= history_[i] + totalSource_[i];
+            dx_[i] = -residual_[i];
+        }
+
+        const bool solved = (useBanded_ && solveBanded())
+                            || solveDense([this] { formNewtonMatrix(); });
+        if (!solved)
+            return; // xNew keeps the previous iteration's value
+
+        const double limit = k < cautiousNewtonIterations ? cautiousStepLimit : newtonStepLimit;
+        const double m = applyDampedUpdate(limit);
+        const double r = largestMagnitude(residual_);
+        if (m < newtonTolerance && r < newtonTolerance)
+            return;
+    }
+}
+
+bool Circuit::solveBanded()
+{
+    const int n = unknownCount();
+    for (int i = 0; i < n; ++i)
+    {
+        for (int j = 0; j < n; ++j)
+            bandedA_(i, j) = A_(ordering_[i], ordering_[j]);
+        bandedRhs_[i] = dx_[ordering_[i]];
+    }
+
+    if (!bandedA_.bandedLuDecompose(bandwidth_))
+        return false;
+
+    bandedA_.bandedLuSolve(bandedRhs_, bandedSolution_, bandwidth_);
+    for (int i = 0; i < n; ++i)
+        dx_[ordering_[i]] = bandedSolution_[i];
+    return true;
+}
+
+template <typename FormMatrix>
+bool Circuit::solveDense(FormMatrix formMatrix)
+{
+    if (!A_.luDecompose(pivots_))
+    {
+        formMatrix();
+        for (int i = 0; i < A_.rows; ++i)
+            A_(i, i) += diagonalRescue;
+        if (!A_.luDecompose(pivots_))
+            return false;
+    }
+
+    std::copy(dx_.begin(), dx_.end(), solveRhs_.begin());
+    A_.luSolve(pivots_, solveRhs_, dx_);
+    return true;
+}
+
+double Circuit::applyDampedUpdate(double limit)
+{
+    // The convergence tests use the undamped update's size.
+    const double m = largestMagnitude(dx_);
+    const double scale = m > limit ? limit / m : 1.0;
+    for (size_t i = 0; i < xNew_.size(); ++i)
+        xNew_[i] += scale * dx_[i];
+    return m;
+}
+
+void Circuit::solveOperatingPoint()
+{
+    if (!hasNonlinear_)
+        return;
+
+    applySources(0.0);
+    std::fill(xNew_.begin(), xNew_.end(), 0.0);
+
+    for (int k = 0; k < maxOperatingPointIterations; ++k)
+    {
+        Gnl_.setZero();
+        Cnl_.setZero();
+        std::fill(iNl_.begin(), iNl_.end(), 0.0);
+        stampDevices(operatingPointDt);
+        formOperatingPointMatrix();
+
+        for (size_t i = 0; i < totalSource_.size(); ++i)
+            totalSource_[i] = s_[i] + iNl_[i];
+        A_.multiply(xNew_, residual_);
+        for (size_t i = 0; i < residual_.size(); ++i)
+        {
+            residual_[i] -= totalSource_[i];
+            dx_[i] = -residual_[i];
+        }
+
+        if (!solveDense([this] { formOperatingPointMatrix(); }))
+            return; // gives up: x stays as it was
+
+        const double m = applyDampedUpdate(operatingPointStepLimit);
+        const double r = largestMagnitude(residual_);
+        if (m < operatingPointTolerance && r < operatingPointTolerance)
+        {
+            std::copy(xNew_.begin(), xNew_.end(), x_.begin());
+            for (int i = 0; i < numComponents_; ++i)
+                components_[i]->update(xNew_, operatingPointDt);
+            return;
+        }
+    }
+}
+
+} // namespace wirn

@@ -1,0 +1,64 @@
+#include "circuit/TransformerModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace norvwirn
+{
+
+void TransformerModel::prepare (double sampleRate) noexcept
+{
+    leakCoeff = static_cast<float> (6.28318530717958 * leakHz / sampleRate);
+    gainCoeff = static_cast<float> (gainHz / sampleRate);
+    reset();
+}
+
+void TransformerModel::reset() noexcept
+{
+    H = 0.0f;
+    M = 0.0f;
+    previousH = 0.0f;
+}
+
+float TransformerModel::processSample (float x) noexcept
+{
+    H = x * gainCoeff - H * leakCoeff + H;
+
+    const float dH = H - previousH;
+    const float direction = dH >= 0.0f ? 1.0f : -1.0f;
+
+    const float He = M * alpha + H;
+    const float z = He / a;
+
+    float Man, dMan;
+    if (std::abs (z) < 1e-6f)
+    {
+        Man = Ms * z / 3.0f;
+        dMan = Ms / (a * 3.0f);
+    }
+    else
+    {
+        const float inverseTanh = 1.0f / std::tanh (z);
+        Man = (inverseTanh - 1.0f / z) * Ms;
+        dMan = (1.0f - inverseTanh * inverseTanh) * (Ms / a) + (Ms * a) / (He * He);
+    }
+
+    const float minimumPinning = 0.01f * k;
+    float r = k * direction - alpha * (Man - M);
+    if (std::abs (r) < minimumPinning)
+        r = r >= 0.0f ? minimumPinning : -minimumPinning;
+
+    float u = 1.0f - (alpha * c) * dMan;
+    if (std::abs (u) < 1e-6f)
+        u = u >= 0.0f ? 1e-6f : -1e-6f;
+
+    const float slope = (c * dMan + (1.0f - c) * (Man - M) / r) / u;
+    M = std::max (0.0f, slope) * dH + M;
+    M = M < -Ms ? -Ms : (M > Ms ? Ms : M);
+    previousH = H;
+
+    const float m = M / Ms;
+    return x * (std::abs (m) * (p * A * m) + (1.0f - p * w * m * m));
+}
+
+} // namespace norvwirn

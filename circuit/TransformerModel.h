@@ -1,0 +1,49 @@
+#pragma once
+
+namespace norvwirn
+{
+
+/** The microphone input transformer.
+
+    The input is integrated into a core field H by a leaky integrator, the
+    field moves the magnetisation M along a Jiles-Atherton style hysteresis
+    law (Langevin anhysteretic curve, pinning, reversible fraction, mean-field
+    coupling), and the normalised magnetisation sets the instantaneous gain
+    applied to the input sample. Everything runs in single precision.
+
+    A plain record: the owner writes the parameters, computes the two
+    coefficients (or calls prepare) and clears the states. The model does not
+    guard its output; its owner replaces a non-finite result and calls reset.
+*/
+struct TransformerModel
+{
+    double leakHz = 3.0;    // leak corner of the flux integrator, Hz
+    double gainHz = 96.0;   // gain of the flux integrator, per second
+    float w = 0.1f;         // depth of the symmetric gain reduction
+    float A = 0.04f;        // depth of the sign-dependent gain term
+    float Ms = 1.0f;        // saturation magnetisation
+    float a = 0.3f;         // shape of the Langevin curve
+    float alpha = 0.0016f;  // mean-field coupling
+    float k = 0.12f;        // pinning
+    float c = 0.45f;        // reversible fraction
+    float p = 1.0f;         // scale of both gain terms
+
+    float leakCoeff = 0.0f; // per-sample leak of the integrator
+    float gainCoeff = 0.0f; // per-sample gain of the integrator
+
+    float H = 0.0f;         // field
+    float M = 0.0f;         // magnetisation, within +-Ms
+    float previousH = 0.0f; // field of the previous sample
+
+    /** Computes the integrator coefficients from leakHz and gainHz for the
+        sample rate and clears the states. */
+    void prepare (double sampleRate) noexcept;
+
+    /** Clears H, M and previousH. */
+    void reset() noexcept;
+
+    /** One sample through the transformer. */
+    float processSample (float x) noexcept;
+};
+
+} // namespace norvwirn

@@ -1,0 +1,85 @@
+#include "circuit/VcaTableSet.h"
+
+#include "circuit/CircuitStage.h"
+#include "circuit/TransferCurve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace norvwirn
+{
+
+namespace
+{
+constexpr double simulationRate = 48000.0;
+constexpr int warmUpSamples = 4000;
+constexpr int quarterSweepSamples = 30000;
+constexpr double flushLevel = 1e-25;
+constexpr double maximumDriveDb = 24.0;
+} // namespace
+
+VcaTableSet::VcaTableSet()
+{
+    build();
+}
+
+const VcaTableSet& VcaTableSet::instance()
+{
+    static const VcaTableSet set;
+    return set;
+}
+
+double VcaTableSet::lookup (double x, const std::vector<double>& values) const noexcept
+{
+    return transfer::lookup (x, values, inputRange, step);
+}
+
+void VcaTableSet::build()
+{
+    WirnVca vca;
+    vca.prepare (simulationRate);
+    vca.dcBlock = false;
+
+    step = transfer::binWidth (inputRange);
+
+    // The circuit's state carries over from one level to the next.
+    for (int level = 0; level < levelCount; ++level)
+    {
+        const auto gainDb = static_cast<float> (-levelsDb[static_cast<size_t> (level)]);
+        const double drive = 1.0 + std::min (static_cast<float> (maximumDriveDb), std::abs (gainDb)) * WirnVca::drivePerDb;
+        const double outputScale = vca.makeupGain / drive;
+
+        const auto drivenSample = [&] (double x)
+        {
+            vca.inputGain = drive;
+            vca.outputScale = outputScale;
+            return vca.processSample (x) * outputScale;
+        };
+
+        for (int i = 0; i < warmUpSamples; ++i)
+            drivenSample (0.0);
+
+        transfer::SweepBins bins (inputRange, step);
+
+        transfer::sweep (inputRange, quarterSweepSamples, [&] (double x)
+        {
+            double y = drivenSample (static_cast<float> (x));
+
+            // A runaway output counts as 0; one beyond the float range is dropped.
+            if (! std::isfinite (y) || std::abs (y) < flushLevel)
+                y = 0.0;
+
+            const int bin = bins.binOf (x);
+            if (bin >= 0 && std::abs (y) <= std::numeric_limits<float>::max())
+                bins.add (bin, static_cast<float> (y));
+        });
+
+        const auto means = bins.heldMeans (0.0);
+        auto& table = tables[static_cast<size_t> (level)];
+        table = transfer::deviationFromMeans (means, inputRange, step);
+        integrals[static_cast<size_t> (level)] = transfer::integrate (table, step);
+    }
+}
+
+} // namespace norvwirn

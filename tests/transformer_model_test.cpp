@@ -1,0 +1,130 @@
+#include "circuit/TransformerModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace norvwirn;
+
+namespace
+{
+constexpr double fs = 48000.0;
+constexpr double twoPi = 6.283185307179586;
+
+TransformerModel preparedModel()
+{
+    TransformerModel model;
+    model.prepare (fs);
+    return model;
+}
+
+float sine (double amplitude, double hz, int n)
+{
+    return static_cast<float> (amplitude * std::sin (twoPi * hz * n / fs));
+}
+
+// Largest departure of the gain from 1 over the last second of a 2 s sine.
+double gainDeviation (double amplitude, double hz)
+{
+    auto model = preparedModel();
+    double deviation = 0.0;
+    for (int n = 0; n < static_cast<int> (2 * fs); ++n)
+    {
+        const float x = sine (amplitude, hz, n);
+        const float y = model.processSample (x);
+        if (n >= static_cast<int> (fs) && std::abs (x) > 1e-3f)
+            deviation = std::max (deviation, std::abs (1.0 - static_cast<double> (y) / x));
+    }
+    return deviation;
+}
+} // namespace
+
+TEST (TransformerModel, PrepareSetsTheIntegratorCoefficientsAndClearsTheState)
+{
+    auto model = preparedModel();
+    for (int n = 0; n < 1000; ++n)
+        model.processSample (sine (2.0, 50.0, n));
+    ASSERT_NE (model.M, 0.0f);
+
+    model.prepare (44100.0);
+
+    EXPECT_FLOAT_EQ (model.leakCoeff, static_cast<float> (twoPi * 3.0 / 44100.0));
+    EXPECT_FLOAT_EQ (model.gainCoeff, static_cast<float> (96.0 / 44100.0));
+    EXPECT_EQ (model.H, 0.0f);
+    EXPECT_EQ (model.M, 0.0f);
+    EXPECT_EQ (model.previousH, 0.0f);
+}
+
+TEST (TransformerModel, SilenceFromRestStaysExactSilence)
+{
+    auto model = preparedModel();
+    for (int n = 0; n < 10000; ++n)
+        ASSERT_EQ (model.processSample (0.0f), 0.0f);
+    EXPECT_EQ (model.H, 0.0f);
+    EXPECT_EQ (model.M, 0.0f);
+}
+
+TEST (TransformerModel, FullMagnetisationGivesTheGainLimits)
+{
+    struct Case { float magnetisation, x, gain; };
+    const Case cases[] = { { 1.0f, 0.5f, 0.94f }, { -1.0f, -0.5f, 0.86f } };
+
+    for (const auto& c : cases)
+    {
+        // The field moves with the input, pushing M further into the limit.
+        auto model = preparedModel();
+        model.M = c.magnetisation;
+        EXPECT_NEAR (model.processSample (c.x), c.gain * c.x, 1e-6) << c.magnetisation;
+        EXPECT_EQ (model.M, c.magnetisation);
+    }
+}
+
+TEST (TransformerModel, GainStaysBetweenTheLimitsAndMagnetisationWithinSaturation)
+{
+    struct Drive { double amplitude, hz; };
+    const Drive drives[] = { { 0.1, 1000.0 }, { 1.0, 20.0 }, { 8.0, 5.0 }, { 1e6, 40.0 } };
+
+    for (const auto& d : drives)
+    {
+        auto model = preparedModel();
+        for (int n = 0; n < static_cast<int> (fs); ++n)
+        {
+            const float x = sine (d.amplitude, d.hz, n);
+            const float y = model.processSample (x);
+            ASSERT_LE (std::abs (model.M), model.Ms) << d.amplitude << " " << n;
+            if (x != 0.0f)
+            {
+                ASSERT_GE (y / x, 0.86f - 1e-6f) << d.amplitude << " " << n;
+                ASSERT_LE (y / x, 1.0f + 1e-6f) << d.amplitude << " " << n;
+            }
+        }
+    }
+}
+
+TEST (TransformerModel, MagnetisationOnlyMovesWithTheField)
+{
+    auto model = preparedModel();
+    for (int n = 0; n < static_cast<int> (fs); ++n)
+    {
+        const float previousH = model.H;
+        const float previousM = model.M;
+        model.processSample (sine (3.0, 30.0, n) + sine (1.0, 210.0, n));
+
+        if (model.H < previousH)
+            ASSERT_LE (model.M, previousM) << n;
+        else
+            ASSERT_GE (model.M, previousM) << n;
+    }
+}
+
+TEST (TransformerModel, LowLoudSignalsAreShapedMoreThanHighOrQuietOnes)
+{
+    const double lowLoud = gainDeviation (2.0, 20.0);
+    const double highLoud = gainDeviation (2.0, 2000.0);
+    const double lowQuiet = gainDeviation (0.01, 20.0);
+
+    EXPECT_GT (lowLoud, 0.03);
+    EXPECT_LT (highLoud, 0.1 * lowLoud);
+    EXPECT_LT (lowQuiet, 0.1 * lowLoud);
+}
