@@ -6,10 +6,29 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
+
+namespace
+{
+std::size_t allocationCount = 0;
+} // namespace
+
+// Counts every allocation of this test program, to check the audio path.
+void* operator new (std::size_t size)
+{
+    ++allocationCount;
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {
@@ -313,6 +332,24 @@ TEST (EqSection, RedesigningABandKeepsItsState)
 
         ASSERT_EQ (redesigned->processSample (input[n]), reference->processSample (input[n])) << n;
     }
+}
+
+TEST (EqSection, ProcessingAndRedesigningDoNotAllocate)
+{
+    auto eq = preparedSection (48000.0);
+    const auto input = noise (2048, 0.2f);
+    float sink = 0.0f;
+
+    const auto before = allocationCount;
+    for (std::size_t n = 0; n < input.size(); ++n)
+    {
+        if (n % 256 == 0)
+            for (const auto& s : fourActiveBands)
+                eq->setBand (s.index, s.band);
+        sink += eq->processSample (input[n]) + eq->delayDry (input[n]);
+    }
+    EXPECT_EQ (allocationCount, before);
+    EXPECT_TRUE (std::isfinite (sink));
 }
 
 TEST (EqSection, BadInputLeavesTheOutputFiniteAndTheSectionRecovers)
