@@ -13,22 +13,36 @@
 #include <string>
 #include <vector>
 
+// Counts every allocation of this test program, to check the audio path.
+// All forms are replaced together so that every pair matches.
 namespace
 {
 std::size_t allocationCount = 0;
-} // namespace
 
-// Counts every allocation of this test program, to check the audio path.
-void* operator new (std::size_t size)
+void* countedAllocation (std::size_t size) noexcept
 {
     ++allocationCount;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
+    return std::malloc (size == 0 ? 1 : size);
+}
+
+void* countedAllocationOrThrow (std::size_t size)
+{
+    if (void* p = countedAllocation (size))
         return p;
     throw std::bad_alloc();
 }
+} // namespace
 
+void* operator new (std::size_t size) { return countedAllocationOrThrow (size); }
+void* operator new[] (std::size_t size) { return countedAllocationOrThrow (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation (size); }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation (size); }
 void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
 
 namespace
 {
