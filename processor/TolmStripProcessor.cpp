@@ -1,5 +1,8 @@
 #include "processor/TolmStripProcessor.h"
 
+// The processor's audio side (preparation, the audio callback and metering)
+// lives in ProcessorAudio.cpp, its state in PluginState.cpp.
+
 TolmStripProcessor::TolmStripProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -26,14 +29,6 @@ juce::AudioParameterFloat* TolmStripProcessor::meterParameter (const char* id) c
 
 const juce::String TolmStripProcessor::getName() const { return "Norv Tolm Strip"; }
 
-void TolmStripProcessor::prepareToPlay (double, int) {}
-
-void TolmStripProcessor::releaseResources() {}
-
-void TolmStripProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-}
 
 double TolmStripProcessor::getTailLengthSeconds() const { return 0.0; }
 bool TolmStripProcessor::acceptsMidi() const { return false; }

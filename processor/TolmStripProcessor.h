@@ -1,5 +1,8 @@
 #pragma once
 
+#include "processor/ChannelStrip.h"
+#include "processor/ParameterSnapshotReader.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -61,7 +64,18 @@ private:
     juce::AudioParameterFloat* mOutPeakParam = nullptr;
     juce::AudioParameterFloat* mOutRmsParam = nullptr;
 
+    // The signal path, held by value: channel 1 (and the mono mix under Force
+    // Mono) and channel 2, with the values that travel from block to block.
+    ChannelStrip leftStrip;
+    ChannelStrip rightStrip;
+    double sampleRate = 48000.0;
+    double inMeanSquare = 0.0;
+    double outMeanSquare = 0.0;
+
+    ParameterSnapshotReader parameterReader { apvts };
+
     juce::AudioParameterFloat* meterParameter (const char* id) const;
+    void publishMeters (float inputPeak, float outputPeak);
     void loadStartupDefault();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TolmStripProcessor)

@@ -132,30 +132,39 @@ TEST_F (Vst3HostTest, HostIsOfferedOnlyMatchingMonoOrStereoLayouts)
             << c.input.getDescription() << " -> " << c.output.getDescription();
 }
 
-TEST_F (Vst3HostTest, ProcessesABlockOfStereoAudio)
+TEST_F (Vst3HostTest, ProcessesStereoAudioExactlyAsTheProcessorInProcess)
 {
     constexpr int blockSize = 512;
+    constexpr int numBlocks = 8;
+
+    TolmStripProcessor reference;
+    reference.prepareToPlay (48000.0, blockSize);
     instance->prepareToPlay (48000.0, blockSize);
 
-    juce::AudioBuffer<float> buffer (instance->getTotalNumInputChannels(), blockSize);
-    buffer.clear();
-
-    for (int i = 0; i < blockSize; ++i)
-    {
-        buffer.setSample (0, i, 0.5f * std::sin (0.05f * (float) i));
-        buffer.setSample (1, i, 0.25f * std::cos (0.03f * (float) i));
-    }
-
-    juce::AudioBuffer<float> input;
-    input.makeCopyOf (buffer);
     juce::MidiBuffer midi;
-    instance->processBlock (buffer, midi);
-    instance->releaseResources();
+    juce::AudioBuffer<float> hosted (instance->getTotalNumInputChannels(), blockSize);
+    juce::AudioBuffer<float> inProcess (reference.getTotalNumInputChannels(), blockSize);
+    ASSERT_EQ (hosted.getNumChannels(), 2);
+    ASSERT_EQ (inProcess.getNumChannels(), 2);
 
-    for (int channel = 0; channel < 2; ++channel)
+    for (int block = 0; block < numBlocks; ++block)
+    {
         for (int i = 0; i < blockSize; ++i)
         {
-            ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i)));
-            ASSERT_EQ (buffer.getSample (channel, i), input.getSample (channel, i)) << "channel " << channel << " sample " << i;
+            const auto t = (float) (block * blockSize + i);
+            hosted.setSample (0, i, 0.5f * std::sin (0.05f * t));
+            hosted.setSample (1, i, 0.25f * std::cos (0.031f * t));
         }
+
+        inProcess.makeCopyOf (hosted);
+        instance->processBlock (hosted, midi);
+        reference.processBlock (inProcess, midi);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_EQ (hosted.getSample (channel, i), inProcess.getSample (channel, i))
+                    << "block " << block << " channel " << channel << " sample " << i;
+    }
+
+    instance->releaseResources();
 }
