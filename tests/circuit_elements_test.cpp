@@ -264,6 +264,14 @@ TEST(Transistor, JunctionVoltagesAreLimitedToVMax)
     expectLinearisation(saturated, expectedNpn(0.5, 0.75));
 }
 
+TEST(Transistor, DeeplyReverseBiasedJunctionCarriesMinusIs)
+{
+    // vbc = -29.4 V: e^(vbc / Vt) underflows to 0, so IR = -Is and gR = 0.
+    const StampTarget t = stampNpnAt(0.6, 30.0, 0.0);
+    expectLinearisation(t, expectedNpn(0.6, -29.4));
+    EXPECT_EQ(t.Gnl(0, 1), 0.0); // base row, collector column: -gR / betaR
+}
+
 TEST(Transistor, EarlyFactorNeverExceedsTen)
 {
     struct Case
