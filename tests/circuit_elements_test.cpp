@@ -101,6 +101,8 @@ TEST(Elements, TwoTerminalStampsAreSymmetric)
 
 TEST(Elements, AbsentTargetsAreSkipped)
 {
+    // Every pointer of the context is null: an element that wrote through
+    // one would crash here.
     StampContext empty;
     Resistor("R", 1, 2, 1.0).stamp(empty, 0.0);
     Capacitor("C", 1, 2, 1.0).stamp(empty, 0.0);
