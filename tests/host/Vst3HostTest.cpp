@@ -1,6 +1,7 @@
 #include "Vst3TestHost.h"
 
 #include "processor/TolmStripProcessor.h"
+#include "tests/support/BusLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,6 @@ protected:
 
     std::unique_ptr<juce::AudioPluginInstance> instance;
 };
-
-juce::AudioProcessor::BusesLayout mainLayout (const Set& input, const Set& output)
-{
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (input);
-    layout.inputBuses.add (Set::disabled());
-    layout.outputBuses.add (output);
-    return layout;
-}
 } // namespace
 
 TEST (Vst3ModuleTest, ScannerSeesTheProductVendorVersionAndCategory)
@@ -128,7 +120,7 @@ TEST_F (Vst3HostTest, HostIsOfferedOnlyMatchingMonoOrStereoLayouts)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (instance->checkBusesLayoutSupported (mainLayout (c.input, c.output)), c.accepted)
+        EXPECT_EQ (instance->checkBusesLayoutSupported (busesLayout (c.input, c.output)), c.accepted)
             << c.input.getDescription() << " -> " << c.output.getDescription();
 }
 

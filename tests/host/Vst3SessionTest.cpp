@@ -1,6 +1,7 @@
 #include "Vst3TestHost.h"
 
 #include "processor/TolmStripProcessor.h"
+#include "tests/support/BusLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,6 @@ namespace
 using Set = juce::AudioChannelSet;
 constexpr double rate = 48000.0;
 constexpr int blockSize = 256;
-
-juce::AudioProcessor::BusesLayout layoutOf (const Set& main, const Set& sidechain)
-{
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (main);
-    layout.inputBuses.add (sidechain);
-    layout.outputBuses.add (main);
-    return layout;
-}
 
 void fillSine (juce::AudioBuffer<float>& buffer, int channel, float amplitude, float cyclesPerSample, int startSample)
 {
@@ -106,7 +98,7 @@ TEST_F (Vst3SessionTest, HostSeesTheLatencyAfterPreparation)
 
 TEST_F (Vst3SessionTest, MonoInMonoOutMatchesTheProcessor)
 {
-    prepareBoth (layoutOf (Set::mono(), Set::disabled()));
+    prepareBoth (busesLayout (Set::mono(), Set::mono(), Set::disabled()));
     set ("compOn", 1.0f);
     set ("compThr", -4.0f);
     EXPECT_GT (runBoth (1, 12, 0.7f), 0.01f);
@@ -114,7 +106,7 @@ TEST_F (Vst3SessionTest, MonoInMonoOutMatchesTheProcessor)
 
 TEST_F (Vst3SessionTest, HostEnabledSidechainKeysTheGate)
 {
-    prepareBoth (layoutOf (Set::stereo(), Set::mono()));
+    prepareBoth (busesLayout (Set::stereo(), Set::stereo(), Set::mono()));
     set ("gateMode", 2.0f);
     set ("gateRange", 50.0f);
 
@@ -127,7 +119,7 @@ TEST_F (Vst3SessionTest, HostEnabledSidechainKeysTheGate)
 
 TEST_F (Vst3SessionTest, MeterParametersMoveAfterAudioAndReadAsDecibels)
 {
-    prepareBoth (layoutOf (Set::stereo(), Set::disabled()));
+    prepareBoth (busesLayout (Set::stereo(), Set::stereo(), Set::disabled()));
     runBoth (2, 8, 0.5f);
 
     // One more block of the same signal, read as the DAW reads it.

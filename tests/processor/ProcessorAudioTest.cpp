@@ -1,4 +1,5 @@
 #include "processor/TolmStripProcessor.h"
+#include "tests/support/BusLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -58,11 +59,7 @@ protected:
     // Sets the main buses (and the sidechain) as a host would before preparing.
     void useLayout (const Set& main, const Set& sidechain)
     {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (main);
-        layout.inputBuses.add (sidechain);
-        layout.outputBuses.add (main);
-        ASSERT_TRUE (processor.setBusesLayout (layout));
+        ASSERT_TRUE (processor.setBusesLayout (busesLayout (main, main, sidechain)));
         processor.prepareToPlay (rate, blockSize);
     }
 
@@ -119,11 +116,7 @@ TEST_F (ProcessorAudioTest, ForceMonoSendsTheLeftStripsOutputForTheMeanToBothCha
 
     // The same mean through a plain mono bus gives the same output.
     TolmStripProcessor mono;
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (Set::mono());
-    layout.inputBuses.add (Set::disabled());
-    layout.outputBuses.add (Set::mono());
-    ASSERT_TRUE (mono.setBusesLayout (layout));
+    ASSERT_TRUE (mono.setBusesLayout (busesLayout (Set::mono(), Set::mono())));
     mono.prepareToPlay (rate, blockSize);
 
     juce::AudioBuffer<float> mean (1, blockSize);

@@ -1,4 +1,5 @@
 #include "processor/TolmStripProcessor.h"
+#include "tests/support/BusLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +7,6 @@ namespace
 {
 using Set = juce::AudioChannelSet;
 
-juce::AudioProcessor::BusesLayout layoutOf (const Set& input, const Set& output, const Set& sidechain)
-{
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (input);
-    layout.inputBuses.add (sidechain);
-    layout.outputBuses.add (output);
-    return layout;
-}
 } // namespace
 
 TEST (ProcessorTest, IdentityProgramsTailAndMidi)
@@ -80,7 +73,7 @@ TEST (ProcessorTest, AcceptsOnlyMatchingMonoOrStereoMainBuses)
 
     for (const auto& c : cases)
         for (const auto& sidechain : sidechains)
-            EXPECT_EQ (processor.checkBusesLayoutSupported (layoutOf (c.input, c.output, sidechain)), c.accepted)
+            EXPECT_EQ (processor.checkBusesLayoutSupported (busesLayout (c.input, c.output, sidechain)), c.accepted)
                 << c.input.getDescription() << " -> " << c.output.getDescription()
                 << ", sidechain " << sidechain.getDescription();
 }
