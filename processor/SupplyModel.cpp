@@ -1,4 +1,4 @@
-#include "SupplyModel.h"
+#include "processor/SupplyModel.h"
 
 #include <cmath>
 
