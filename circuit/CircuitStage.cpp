@@ -14,9 +14,8 @@ constexpr double twoPiTimesDcCorner = 31.4159265358979; // 2 pi x 5 Hz
 constexpr double settlingSeconds = 0.08;
 } // namespace
 
-void CircuitStage::prepare (double newSampleRate)
+void CircuitStage::prepare (double sampleRate)
 {
-    sampleRate = newSampleRate;
     build (sampleRate);
     dcState = 0.0;
     restOutput = 0.0;

@@ -46,7 +46,6 @@ protected:
 private:
     double stepWithInput (double volts);
 
-    double sampleRate = 0.0;
     double restOutput = 0.0;
     double dcState = 0.0;
     double dcCoeff = 0.0;

@@ -20,8 +20,10 @@ public:
     /** Simulates the follower on a supply of +-supplyVolts and builds the table. */
     explicit OpAmpTable (double supplyVolts);
 
-    /** A table holding the given 8192-point deviation curve over +-24 V and
-        its integral, without simulating anything. */
+    /** A table holding the given deviation curve over +-24 V and its
+        integral, without simulating anything: for stages that need a known
+        curve. A curve of other than 8192 points is cut, or extended with
+        its last value. */
     static OpAmpTable fromDeviation (std::vector<double> deviation);
 
     /** The shared table for a supply voltage: 16 V below 17 V, 19 V above

@@ -4,6 +4,7 @@
 #include "circuit/VcaTableSet.h"
 
 #include <cfenv>
+#include <cstddef>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -23,7 +24,7 @@ void buildOpAmpTable19() { OpAmpTable::forSupply (19.0); }
 class BuildThreads
 {
 public:
-    explicit BuildThreads (int count) { threads.reserve (static_cast<size_t> (count)); }
+    explicit BuildThreads (int count) { threads.reserve (static_cast<std::size_t> (count)); }
 
     ~BuildThreads()
     {

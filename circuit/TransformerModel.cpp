@@ -6,6 +6,11 @@
 namespace norvwirn
 {
 
+namespace
+{
+constexpr float seriesLimit = 0.05f;
+} // namespace
+
 void TransformerModel::prepare (double sampleRate) noexcept
 {
     leakCoeff = static_cast<float> (6.28318530717958 * leakHz / sampleRate);
@@ -30,11 +35,16 @@ float TransformerModel::processSample (float x) noexcept
     const float He = M * alpha + H;
     const float z = He / a;
 
+    // coth z - 1/z cancels badly in single precision for small z (at |z| near
+    // 1e-5 the slope comes out wrong by orders of magnitude and throws M to
+    // saturation), so small fields take the series z/3 - z^3/45, whose next
+    // term is below float resolution there.
     float Man, dMan;
-    if (std::abs (z) < 1e-6f)
+    if (std::abs (z) < seriesLimit)
     {
-        Man = Ms * z / 3.0f;
-        dMan = Ms / (a * 3.0f);
+        const float zz = z * z;
+        Man = Ms * (z / 3.0f - z * zz / 45.0f);
+        dMan = Ms / (a * 3.0f) - Ms * zz / (a * 15.0f);
     }
     else
     {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 namespace norvwirn
@@ -16,7 +17,7 @@ constexpr double simulationRate = 48000.0;
 constexpr int warmUpSamples = 4000;
 constexpr int quarterSweepSamples = 30000;
 constexpr double flushLevel = 1e-25;
-constexpr double maximumDriveDb = 24.0;
+constexpr float maximumDriveDb = 24.0f;
 } // namespace
 
 VcaTableSet::VcaTableSet()
@@ -44,10 +45,11 @@ void VcaTableSet::build()
     step = transfer::binWidth (inputRange);
 
     // The circuit's state carries over from one level to the next.
-    for (int level = 0; level < levelCount; ++level)
+    for (std::size_t level = 0; level < levelsDb.size(); ++level)
     {
-        const auto gainDb = static_cast<float> (-levelsDb[static_cast<size_t> (level)]);
-        const double drive = 1.0 + std::min (static_cast<float> (maximumDriveDb), std::abs (gainDb)) * WirnVca::drivePerDb;
+        // Each level drives the pair harder and divides the output by the same drive.
+        const auto gainDb = static_cast<float> (-levelsDb[level]);
+        const double drive = 1.0 + std::min (maximumDriveDb, std::abs (gainDb)) * WirnVca::drivePerDb;
         const double outputScale = vca.makeupGain / drive;
 
         const auto drivenSample = [&] (double x)
@@ -76,9 +78,8 @@ void VcaTableSet::build()
         });
 
         const auto means = bins.heldMeans (0.0);
-        auto& table = tables[static_cast<size_t> (level)];
-        table = transfer::deviationFromMeans (means, inputRange, step);
-        integrals[static_cast<size_t> (level)] = transfer::integrate (table, step);
+        tables[level] = transfer::deviationFromMeans (means, inputRange, step);
+        integrals[level] = transfer::integrate (tables[level], step);
     }
 }
 

@@ -38,9 +38,9 @@ double effectiveQ (float gainDb, float q, float qPerGain) noexcept;
     Empty when the design does not exist for these settings. */
 std::optional<BiquadCoefficients> prescribedNyquistPeak (double gain, double qe, double frequency, double rate) noexcept;
 
-/** Peak after Vicanek: poles by the matched z-transform, zeros fitted to the
-    prototype's magnitude at DC, the centre and the Nyquist frequency.
-    Empty when the design does not exist for these settings. */
+/** Peak after Vicanek: poles by the matched z-transform, zeros fitted for
+    unity gain at DC and the set gain, as the extreme of the response, at the
+    centre. Empty when the design does not exist for these settings. */
 std::optional<BiquadCoefficients> matchedPeak (double gain, double qe, double frequency, double rate) noexcept;
 
 /** Cookbook (Bristow-Johnson) peak, low shelf and high shelf: always designed. */

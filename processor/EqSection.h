@@ -33,21 +33,14 @@ public:
         designs all bands. Not for the audio thread's per-sample path. */
     void prepare (double hostSampleRate);
 
-    /** Stores one band's settings and redesigns its filter; its state is kept,
-        so the band glides to its new response. */
+    /** Stores one band's settings (index 0..3: LF, LMF, HMF, HF) and
+        redesigns its filter; its state is kept, so the band glides to its new
+        response. */
     void setBand (int index, const EqBand& settings) noexcept;
-    const EqBand& band (int index) const noexcept { return bands[index]; }
-
-    /** Redesigns one band, or all four, from the stored settings. */
-    void updateBand (int index) noexcept;
-    void updateAllBands() noexcept;
 
     /** One host-rate sample through the equaliser: returns the input of
         latencySamples calls earlier, equalised. */
     float processSample (float x) noexcept;
-
-    /** One internal-rate sample through the four bands and their stages. */
-    float processBands (float v) noexcept;
 
     /** Returns the sample stored latencySamples calls earlier and stores x. */
     float delayDry (float x) noexcept;
@@ -68,6 +61,13 @@ private:
     std::int32_t interpIndex = 0;
     std::int32_t decimIndex = 0;
     std::int32_t dryIndex = 0;
+
+    /** Redesigns one band, or all four, from the stored settings. */
+    void updateBand (int index) noexcept;
+    void updateAllBands() noexcept;
+
+    /** One internal-rate sample through the four bands and their stages. */
+    float processBands (float v) noexcept;
 
     void pushDecimation (float y) noexcept;
 };

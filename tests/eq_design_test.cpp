@@ -1,4 +1,5 @@
 #include "processor/EqBandDesign.h"
+#include "processor/EqPrototype.h"
 
 #include <gtest/gtest.h>
 
@@ -216,4 +217,17 @@ TEST (EqDesign, FrequenciesAboveTheDesignLimitStayStable)
             const auto designed = eqdesign::designBand ({ type, 1.0e6f, gainDb, 1.0f }, rate, qPerGain);
             EXPECT_TRUE (stable (designed)) << static_cast<int> (type) << ", " << gainDb << " dB";
         }
+}
+
+TEST (EqPrototype, IsSymmetricAndSumsToUnity)
+{
+    const auto& h = eqprototype::taps;
+    float sum = 0.0f;
+    for (std::size_t k = 0; k < h.size(); ++k)
+    {
+        EXPECT_EQ (h[k], h[h.size() - 1 - k]) << k;
+        sum += h[k];
+    }
+    EXPECT_NEAR (sum, 1.0000254f, 1e-6f);
+    EXPECT_EQ (h[eqprototype::centre], 0.505896866f);
 }

@@ -1,3 +1,4 @@
+#include "circuit/OpAmpStage.h"
 #include "circuit/OpAmpTable.h"
 #include "circuit/TransferCurve.h"
 
@@ -5,6 +6,7 @@
 
 #include <cmath>
 #include <future>
+#include <limits>
 #include <vector>
 
 using namespace norvwirn;
@@ -27,10 +29,48 @@ TEST (OpAmpTable, SharedTablesAreBuiltOncePerSupplyEvenWhenRequestedConcurrently
     EXPECT_EQ (b19.get(), table19);
     EXPECT_NE (table16, table19);
 
-    EXPECT_EQ (&OpAmpTable::forSupply (16.99), table16);
-    EXPECT_EQ (&OpAmpTable::forSupply (-5.0), table16);
-    EXPECT_EQ (&OpAmpTable::forSupply (18.51), table19);
-    EXPECT_EQ (&OpAmpTable::forSupply (1e9), table19);
+}
+
+TEST (OpAmpTable, SupplyVoltagePicksOneOfThreeTables)
+{
+    const auto* table16 = &OpAmpTable::forSupply (16.0);
+    const auto* table18 = &OpAmpTable::forSupply (18.0);
+    const auto* table19 = &OpAmpTable::forSupply (19.0);
+    EXPECT_NE (table18, table16);
+    EXPECT_NE (table18, table19);
+
+    struct Case { double volts; const OpAmpTable* expected; };
+    const Case cases[] = {
+        { -5.0, table16 }, { 16.99, table16 },
+        { 17.0, table18 }, { 18.5, table18 }, { std::numeric_limits<double>::quiet_NaN(), table18 },
+        { 18.51, table19 }, { 1e9, table19 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (&OpAmpTable::forSupply (c.volts), c.expected) << c.volts;
+
+    // The 18 V follower clips between the other two.
+    const auto clipLevel = [] (const OpAmpTable* t) { return followerOutput (*t, 24.0); };
+    EXPECT_GT (clipLevel (table18), clipLevel (table16) + 1.0);
+    EXPECT_LT (clipLevel (table18), clipLevel (table19) - 0.5);
+}
+
+TEST (OpAmpTable, StagePreparedForASupplyClipsAtThatSupply)
+{
+    // 5.0 in sample units is 17.4 V: clipped on 16 V, linear on 19 V.
+    struct Case { double volts; float expected; };
+    const Case cases[] = {
+        { 16.0, static_cast<float> (followerOutput (OpAmpTable::forSupply (16.0), 24.0) * 0.28801843317972353) },
+        { 19.0, 5.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        OpAmpStage stage;
+        stage.prepare (48000.0, false, c.volts);
+        stage.processSample (5.0f);
+        EXPECT_NEAR (stage.processSample (5.0f), c.expected, 1e-3) << c.volts;
+    }
 }
 
 TEST (OpAmpTable, TablesHold8192PointsAndTheirTrapezoidIntegral)

@@ -24,6 +24,41 @@ float sine (double amplitude, double hz, int n)
     return static_cast<float> (amplitude * std::sin (twoPi * hz * n / fs));
 }
 
+// The same magnetisation law evaluated in double precision.
+struct ReferenceTransformer
+{
+    double H = 0.0, M = 0.0, previousH = 0.0;
+
+    double processSample (double x)
+    {
+        constexpr double Ms = 1.0, a = 0.3, alpha = 0.0016, k = 0.12, c = 0.45, w = 0.1, A = 0.04;
+        H += x * 96.0 / fs - H * twoPi * 3.0 / fs;
+        const double dH = H - previousH;
+        previousH = H;
+
+        const double He = M * alpha + H;
+        const double z = He / a;
+        double Man = Ms * (z / 3.0 - z * z * z / 45.0);
+        double dMan = Ms / a * (1.0 / 3.0 - z * z / 15.0);
+        if (std::abs (z) > 1e-4)
+        {
+            const double t = std::tanh (z);
+            Man = (1.0 / t - 1.0 / z) * Ms;
+            dMan = (1.0 - 1.0 / (t * t)) * Ms / a + Ms * a / (He * He);
+        }
+
+        double r = k * (dH >= 0.0 ? 1.0 : -1.0) - alpha * (Man - M);
+        if (std::abs (r) < 0.01 * k)
+            r = std::copysign (0.01 * k, r);
+        const double u = 1.0 - alpha * c * dMan;
+        const double slope = (c * dMan + (1.0 - c) * (Man - M) / r) / u;
+        M = std::clamp (std::max (0.0, slope) * dH + M, -Ms, Ms);
+
+        const double m = M / Ms;
+        return x * (1.0 - w * m * m + A * m * std::abs (m));
+    }
+};
+
 // Largest departure of the gain from 1 over the last second of a 2 s sine.
 double gainDeviation (double amplitude, double hz)
 {
@@ -115,6 +150,26 @@ TEST (TransformerModel, MagnetisationOnlyMovesWithTheField)
             ASSERT_LE (model.M, previousM) << n;
         else
             ASSERT_GE (model.M, previousM) << n;
+    }
+}
+
+TEST (TransformerModel, SinglePrecisionTracksTheLawInDoublePrecision)
+{
+    // Small fields included: every zero crossing of the field passes them.
+    struct Drive { double amplitude, hz; };
+    const Drive drives[] = { { 0.01, 20.0 }, { 0.1, 200.0 }, { 1.0, 20.0 }, { 1.0, 2000.0 }, { 4.0, 200.0 } };
+
+    for (const auto& d : drives)
+    {
+        auto model = preparedModel();
+        ReferenceTransformer reference;
+        for (int n = 0; n < static_cast<int> (fs); ++n)
+        {
+            const float x = sine (d.amplitude, d.hz, n);
+            const float y = model.processSample (x);
+            ASSERT_NEAR (y, reference.processSample (x), 1e-5 * d.amplitude) << d.amplitude << " at " << d.hz << " Hz, sample " << n;
+            ASSERT_NEAR (model.M, reference.M, 1e-4) << d.amplitude << " at " << d.hz << " Hz, sample " << n;
+        }
     }
 }
 

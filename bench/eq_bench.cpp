@@ -1,0 +1,61 @@
+#include "processor/EqSection.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+constexpr int blockSize = 512;
+
+/** Deterministic white noise at -20 dBFS: keeps the filters busy without
+    clipping the band stages or falling into denormals. */
+std::vector<float> noiseBlock()
+{
+    std::vector<float> block (blockSize);
+    std::uint32_t state = 22222u;
+    for (auto& x : block)
+    {
+        state = state * 1664525u + 1013904223u;
+        x = 0.1f * static_cast<float> (static_cast<std::int32_t> (state) * (1.0 / 2147483648.0));
+    }
+    return block;
+}
+
+void runSection (benchmark::State& state, EqSection& eq)
+{
+    const auto input = noiseBlock();
+    for (auto _ : state)
+        for (const float x : input)
+            benchmark::DoNotOptimize (eq.processSample (x));
+
+    state.SetItemsProcessed (state.iterations() * blockSize);
+    state.counters["time_per_sample"] = benchmark::Counter (static_cast<double> (state.iterations() * blockSize),
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+} // namespace
+
+/** One host sample at 48 kHz with all four bands active. */
+static void EqSectionFourBandsActive (benchmark::State& state)
+{
+    EqSection eq;
+    eq.prepare (48000.0);
+    eq.setBand (0, { EqBandType::lowShelf, 80.0f, 4.0f, 0.71f });
+    eq.setBand (1, { EqBandType::peak, 400.0f, -3.0f, 1.5f });
+    eq.setBand (2, { EqBandType::peak, 3000.0f, 5.0f, 1.0f });
+    eq.setBand (3, { EqBandType::highShelf, 10000.0f, 2.0f, 0.71f });
+    runSection (state, eq);
+}
+BENCHMARK (EqSectionFourBandsActive);
+
+/** The same with every band bypassed, for comparison. */
+static void EqSectionFlat (benchmark::State& state)
+{
+    EqSection eq;
+    eq.prepare (48000.0);
+    runSection (state, eq);
+}
+BENCHMARK (EqSectionFlat);
+
+BENCHMARK_MAIN();
