@@ -83,8 +83,8 @@ void Circuit::prepare(double sampleRate)
     numComponents_ = static_cast<int>(components_.size());
     const int n = numNodes_ + extraUnknownCount_;
 
-    for (auto* v : {&x_, &xNew_, &dx_, &residual_, &history_, &totalSource_, &s_, &iNl_,
-                    &solveRhs_})
+    for (auto* v : {&x_, &xNew_, &dx_, &residual_, &history_, &capacitorHistory_, &totalSource_,
+                    &s_, &iNl_, &solveRhs_})
         v->assign(n, 0.0);
     pivots_.assign(n, 0);
     for (auto* m : {&G_, &C_, &Gnl_, &Cnl_, &A_, &pattern_})
@@ -100,6 +100,7 @@ void Circuit::prepare(double sampleRate)
         component->setNodeCount(numNodes_);
 
     linearFactorsValid_ = false;
+    systemMatrixIsA0_ = false;
     stampLinear();
     analyseSparsity();
     buildSystemMatrix();
@@ -214,6 +215,38 @@ void Circuit::buildSystemMatrix()
         for (int j = 0; j < n; ++j)
             if (isPresent(Gnl_(i, j)) || isPresent(Cnl_(i, j)))
                 nonlinearEntries_.emplace_back(i, j);
+
+    indexNewtonSystem();
+}
+
+void Circuit::indexNewtonSystem()
+{
+    const int n = unknownCount();
+    std::vector<int> position(n);
+    for (int k = 0; k < n; ++k)
+        position[ordering_[k]] = k;
+
+    Matrix isEntry(n, n);
+    entryOffsets_.clear();
+    bandedEntryOffsets_.clear();
+    for (const auto& [i, j] : nonlinearEntries_)
+    {
+        isEntry(i, j) = 1.0;
+        entryOffsets_.push_back(i * n + j);
+        bandedEntryOffsets_.push_back(position[i] * n + position[j]);
+    }
+
+    // Devices write Gnl and Cnl only at the nonlinear entries.
+    systemRows_ = SparseRows::collect(
+        n, [&](int i, int j) { return A0_(i, j) != 0.0 || isEntry(i, j) != 0.0; });
+    capacitorRows_ = SparseRows::collect(n, [&](int i, int j) { return C_(i, j) != 0.0; });
+    capacitanceRows_ = SparseRows::collect(
+        n, [&](int i, int j) { return C_(i, j) != 0.0 || isEntry(i, j) != 0.0; });
+
+    bandedA0_ = Matrix(n, n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            bandedA0_(i, j) = A0_(ordering_[i], ordering_[j]);
 }
 
 } // namespace wirn

@@ -2,6 +2,7 @@
 
 #include "circuit/Component.h"
 #include "circuit/Matrix.h"
+#include "circuit/SparseRows.h"
 
 #include <memory>
 #include <string>
@@ -94,16 +95,20 @@ private:
     void analyseSparsity();
     void buildSystemMatrix();
     void probeNonlinear();
+    void indexNewtonSystem();
     void factorLinearSystem();
 
     void applySources(double t);
     void newtonSolve();
     void stampDevices(double stepDt);
+    void computeCapacitorHistory();
+    void computeHistory();
     void formNewtonMatrix();
     void formOperatingPointMatrix();
     bool solveBanded();
     double applyDampedUpdate(double limit);
 
+    bool factorSystemMatrix();
     template <typename FormMatrix>
     bool solveDense(FormMatrix formMatrix);
 
@@ -130,6 +135,7 @@ private:
     Matrix A0_; // constant part of the transient system matrix
     Matrix pattern_;
     Matrix bandedA_;
+    Matrix bandedA0_; // A0 in the banded order
 
     // Sparsity analysis.
     std::vector<int> floatingUnknowns_;
@@ -139,11 +145,21 @@ private:
     bool useBanded_ = false;
     bool linearFactorsValid_ = false;
 
+    // Index of the Newton system, built with the nonlinear entries: where
+    // the entries sit in A and in bandedA, and which positions of A, of C
+    // and of C + Cnl may be non-zero.
+    std::vector<int> entryOffsets_;
+    std::vector<int> bandedEntryOffsets_;
+    SparseRows systemRows_;
+    SparseRows capacitorRows_;
+    SparseRows capacitanceRows_;
+    bool systemMatrixIsA0_ = false; // A equals A0 away from the nonlinear entries
+
     // Vectors, n entries.
     std::vector<double> bandedRhs_, bandedSolution_;
     std::vector<double> s_, iNl_, totalSource_;
     std::vector<double> x_, xNew_;
-    std::vector<double> dx_, residual_, history_, solveRhs_;
+    std::vector<double> dx_, residual_, history_, capacitorHistory_, solveRhs_;
     std::vector<int> pivots_;
     std::vector<double> sourceValues_; // one per element
 

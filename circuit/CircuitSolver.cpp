@@ -33,15 +33,15 @@ double largestMagnitude(const std::vector<double>& v)
 void Circuit::applySources(double t)
 {
     std::fill(s_.begin(), s_.end(), 0.0);
+    StampContext context;
+    context.rhs = &s_;
+    context.numNodes = numNodes_;
+    context.dt = dt_;
+    context.perSample = true;
     for (int i = 0; i < numComponents_; ++i)
     {
-        StampContext context;
-        context.rhs = &s_;
-        context.numNodes = numNodes_;
-        context.dt = dt_;
         context.sourceIndex = i;
         context.sourceValue = sourceValues_[i];
-        context.perSample = true;
         components_[i]->stamp(context, t);
     }
 }
@@ -84,13 +84,56 @@ void Circuit::step()
 
 void Circuit::formNewtonMatrix()
 {
-    std::copy(A0_.data.begin(), A0_.data.end(), A_.data.begin());
-    for (const auto& [i, j] : nonlinearEntries_)
-        A_(i, j) += invDt_ * Cnl_(i, j) + Gnl_(i, j);
+    // A <- A0, then the device terms added at the nonlinear entries. Away from
+    // the entries A keeps A0 until a dense factorisation overwrites it.
+    if (!systemMatrixIsA0_)
+    {
+        std::copy(A0_.data.begin(), A0_.data.end(), A_.data.begin());
+        systemMatrixIsA0_ = true;
+    }
+    for (int offset : entryOffsets_)
+        A_.data[offset] = A0_.data[offset] + (invDt_ * Cnl_.data[offset] + Gnl_.data[offset]);
+}
+
+void Circuit::computeCapacitorHistory()
+{
+    // (1/dt) C x at the previous step's solution.
+    capacitorRows_.multiply(C_, x_, capacitorHistory_);
+    for (double& h : capacitorHistory_)
+        h *= invDt_;
+}
+
+void Circuit::computeHistory()
+{
+    // history = (1/dt) (C + Cnl) x at the previous step's solution. While the
+    // devices stamp no capacitance this is the capacitors' part alone.
+    const double* const cnl = Cnl_.data.data();
+    const bool deviceCapacitance = std::any_of(entryOffsets_.begin(), entryOffsets_.end(),
+                                               [cnl](int offset) { return cnl[offset] != 0.0; });
+    if (!deviceCapacitance)
+    {
+        std::copy(capacitorHistory_.begin(), capacitorHistory_.end(), history_.begin());
+        return;
+    }
+
+    const int n = unknownCount();
+    const double* const c = C_.data.data();
+    const std::vector<int>& rowStart = capacitanceRows_.rowStart;
+    for (int i = 0; i < n; ++i)
+    {
+        double sum = 0.0;
+        for (int p = rowStart[i]; p < rowStart[i + 1]; ++p)
+        {
+            const int j = capacitanceRows_.columns[p];
+            sum += (cnl[i * n + j] + c[i * n + j]) * x_[j];
+        }
+        history_[i] = sum * invDt_;
+    }
 }
 
 void Circuit::formOperatingPointMatrix()
 {
+    systemMatrixIsA0_ = false;
     for (size_t k = 0; k < A_.data.size(); ++k)
         A_.data[k] = G_.data[k] + Gnl_.data[k];
 }
@@ -98,33 +141,25 @@ void Circuit::formOperatingPointMatrix()
 void Circuit::newtonSolve()
 {
     const int n = unknownCount();
+    computeCapacitorHistory();
     for (int k = 0; k < maxNewtonIterations; ++k)
     {
         lastNewtonIterations_ = k + 1;
 
-        for (const auto& [i, j] : nonlinearEntries_)
+        for (int offset : entryOffsets_)
         {
-            Gnl_(i, j) = 0.0;
-            Cnl_(i, j) = 0.0;
+            Gnl_.data[offset] = 0.0;
+            Cnl_.data[offset] = 0.0;
         }
         std::fill(iNl_.begin(), iNl_.end(), 0.0);
         stampDevices(dt_);
         formNewtonMatrix();
-
-        // Backward-Euler history current of the capacitances at the previous
-        // step's solution.
-        for (int i = 0; i < n; ++i)
-        {
-            double sum = 0.0;
-            for (int j = 0; j < n; ++j)
-                sum += (Cnl_(i, j) + C_(i, j)) * x_[j];
-            history_[i] = sum * invDt_;
-        }
+        computeHistory();
 
         for (int i = 0; i < n; ++i)
             totalSource_[i] = s_[i] + iNl_[i];
 
-        A_.multiply(xNew_, residual_);
+        systemRows_.multiply(A_, xNew_, residual_);
         for (int i = 0; i < n; ++i)
         {
             residual_[i] -= history_[i] + totalSource_[i];
@@ -146,13 +181,15 @@ void Circuit::newtonSolve()
 
 bool Circuit::solveBanded()
 {
+    // bandedA = A in the banded order: A0's part is permuted once per
+    // preparation, the nonlinear entries are copied over it.
+    std::copy(bandedA0_.data.begin(), bandedA0_.data.end(), bandedA_.data.begin());
+    for (size_t e = 0; e < entryOffsets_.size(); ++e)
+        bandedA_.data[bandedEntryOffsets_[e]] = A_.data[entryOffsets_[e]];
+
     const int n = unknownCount();
     for (int i = 0; i < n; ++i)
-    {
-        for (int j = 0; j < n; ++j)
-            bandedA_(i, j) = A_(ordering_[i], ordering_[j]);
         bandedRhs_[i] = dx_[ordering_[i]];
-    }
 
     if (!bandedA_.bandedLuDecompose(bandwidth_))
         return false;
@@ -163,15 +200,21 @@ bool Circuit::solveBanded()
     return true;
 }
 
+bool Circuit::factorSystemMatrix()
+{
+    systemMatrixIsA0_ = false; // factored in place
+    return A_.luDecompose(pivots_);
+}
+
 template <typename FormMatrix>
 bool Circuit::solveDense(FormMatrix formMatrix)
 {
-    if (!A_.luDecompose(pivots_))
+    if (!factorSystemMatrix())
     {
         formMatrix();
         for (int i = 0; i < A_.rows; ++i)
             A_(i, i) += diagonalRescue;
-        if (!A_.luDecompose(pivots_))
+        if (!factorSystemMatrix())
             return false;
     }
 

@@ -154,8 +154,11 @@ bool Matrix::bandedLuDecompose(int w)
                 continue;
             m *= r;
             row[i] = m;
+            // A zero in the pivot row would subtract only a zero: circuit
+            // matrices are sparse within their band too.
             for (int k = i + 1; k < end; ++k)
-                row[k] -= m * pivotRow[k];
+                if (pivotRow[k] != 0.0)
+                    row[k] -= m * pivotRow[k];
         }
     }
     return true;
@@ -167,13 +170,15 @@ void Matrix::bandedLuSolve(const std::vector<double>& b, std::vector<double>& x,
     const double* const a = data.data();
     std::copy(b.begin(), b.begin() + n, x.begin());
 
+    // Zero factor entries would add only zeros to the sums and are skipped.
     double* const v = x.data();
     for (int k = 1; k < n; ++k)
     {
         const double* const row = a + k * cols;
         double sum = 0.0;
         for (int l = std::max(0, k - w); l < k; ++l)
-            sum += row[l] * v[l];
+            if (row[l] != 0.0)
+                sum += row[l] * v[l];
         v[k] -= sum;
     }
 
@@ -183,7 +188,8 @@ void Matrix::bandedLuSolve(const std::vector<double>& b, std::vector<double>& x,
         const int end = std::min(n, i + w + 1);
         double sum = 0.0;
         for (int j = i + 1; j < end; ++j)
-            sum += row[j] * v[j];
+            if (row[j] != 0.0)
+                sum += row[j] * v[j];
         v[i] = (v[i] - sum) / row[i];
     }
 }

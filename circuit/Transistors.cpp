@@ -13,6 +13,14 @@ constexpr double thermalVoltage = 0.02585; // volts
 
 // The Early factor's divisor never falls below this, so it never exceeds 10.
 constexpr double minEarlyDivisor = 0.1;
+
+// e^a. Below -746 the result is 0 (e^-745.2 is half the smallest subnormal);
+// a reverse-biased junction lands there at every step, and answering it here
+// skips the maths library's slow underflow path.
+double junctionExp(double a)
+{
+    return a < -746.0 ? 0.0 : std::exp(a);
+}
 } // namespace
 
 BipolarTransistor::BipolarTransistor(std::string name, int b, int c, int e, double is,
@@ -46,8 +54,8 @@ void BipolarTransistor::stampLinearisation(StampContext& context, double polarit
     const double vbe = std::min(vb - ve, vMax);
     const double vbc = std::min(vb - vc, vMax);
 
-    const double eF = std::exp(vbe / thermalVoltage);
-    const double eR = std::exp(vbc / thermalVoltage);
+    const double eF = junctionExp(vbe / thermalVoltage);
+    const double eR = junctionExp(vbc / thermalVoltage);
     const double iF = Is * (eF - 1.0);
     const double iR = Is * (eR - 1.0);
     const double gF = Is * eF / thermalVoltage;

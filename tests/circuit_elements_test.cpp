@@ -101,6 +101,8 @@ TEST(Elements, TwoTerminalStampsAreSymmetric)
 
 TEST(Elements, AbsentTargetsAreSkipped)
 {
+    // Every pointer of the context is null: an element that wrote through
+    // one would crash here.
     StampContext empty;
     Resistor("R", 1, 2, 1.0).stamp(empty, 0.0);
     Capacitor("C", 1, 2, 1.0).stamp(empty, 0.0);
@@ -262,6 +264,14 @@ TEST(Transistor, JunctionVoltagesAreLimitedToVMax)
     // The same holds for the base-collector junction.
     const StampTarget saturated = stampNpnAt(1.0, 0.0, 0.5);
     expectLinearisation(saturated, expectedNpn(0.5, 0.75));
+}
+
+TEST(Transistor, DeeplyReverseBiasedJunctionCarriesMinusIs)
+{
+    // vbc = -29.4 V: e^(vbc / Vt) underflows to 0, so IR = -Is and gR = 0.
+    const StampTarget t = stampNpnAt(0.6, 30.0, 0.0);
+    expectLinearisation(t, expectedNpn(0.6, -29.4));
+    EXPECT_EQ(t.Gnl(0, 1), 0.0); // base row, collector column: -gR / betaR
 }
 
 TEST(Transistor, EarlyFactorNeverExceedsTen)

@@ -222,14 +222,13 @@ INSTANTIATE_TEST_SUITE_P(
         OrderingCase{"EntriesAtThresholdAreAbsent", belowThresholdPattern(), {1, 0}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Matrix, FullBandGivesTheFactorsOfLuWithoutPivoting)
+class FullBand : public ::testing::TestWithParam<Matrix> {};
+
+TEST_P(FullBand, GivesTheFactorsAndSolutionOfLuWithoutPivoting)
 {
     // Diagonally dominant by columns, so the pivoted factorisation keeps
     // every row in place.
-    const Matrix a = makeMatrix({{6.0, 1.0, -2.0, 0.5},
-                                 {1.0, 7.0, 1.0, -1.0},
-                                 {-2.0, 2.0, 8.0, 1.0},
-                                 {0.5, -1.0, 3.0, 9.0}});
+    const Matrix& a = GetParam();
     Matrix dense = a;
     std::vector<int> pivots;
     ASSERT_TRUE(dense.luDecompose(pivots));
@@ -238,7 +237,24 @@ TEST(Matrix, FullBandGivesTheFactorsOfLuWithoutPivoting)
     Matrix banded = a;
     ASSERT_TRUE(banded.bandedLuDecompose(3));
     EXPECT_EQ(banded.data, dense.data);
+
+    const std::vector<double> b{1.0, -2.0, 0.5, 3.0};
+    std::vector<double> denseX(4), bandedX(4);
+    dense.luSolve(pivots, b, denseX);
+    banded.bandedLuSolve(b, bandedX, 3);
+    EXPECT_EQ(bandedX, denseX);
 }
+
+INSTANTIATE_TEST_SUITE_P(Matrix, FullBand,
+                         ::testing::Values(makeMatrix({{6.0, 1.0, -2.0, 0.5},
+                                                       {1.0, 7.0, 1.0, -1.0},
+                                                       {-2.0, 2.0, 8.0, 1.0},
+                                                       {0.5, -1.0, 3.0, 9.0}}),
+                                           // Zeros inside the band, some of them filled in.
+                                           makeMatrix({{6.0, 0.0, -2.0, 0.0},
+                                                       {1.0, 7.0, 0.0, -1.0},
+                                                       {0.0, 2.0, 8.0, 0.0},
+                                                       {0.5, 0.0, 3.0, 9.0}})));
 
 TEST(Matrix, BandedSolverNeverTouchesEntriesOutsideTheBand)
 {

@@ -231,6 +231,54 @@ TEST(CircuitSolver, UnfactorableNewtonSystemKeepsThePreviousIterate)
     EXPECT_EQ(c.nodeVoltage(1), spy.iterates[1][0]);
 }
 
+TEST(CircuitSolver, IterationsAfterADiagonalRetryUseTheFreshSystem)
+{
+    // Node a reaches ground through 1 Ohm to c and 1 Ohm from c; node b only
+    // through the device. In the first iteration the device stamps no
+    // conductance, which leaves b's row empty until the retry adds 1e-12 to
+    // the diagonal; afterwards it ties a and b together and to ground with
+    // 1 S each and drives 1 A into a: a = 0.5 V, b = c = 0.25 V.
+    Circuit c;
+    const int a = c.addNode("a");
+    const int b = c.addNode("b");
+    const int mid = c.addNode("c");
+    c.addComponent(std::make_unique<Resistor>("R1", a, mid, 1.0));
+    c.addComponent(std::make_unique<Resistor>("R2", mid, 0, 1.0));
+    bool conductanceless = false;
+    auto device = std::make_unique<ScriptedDevice>("D", [&conductanceless](StampContext& context,
+                                                                           int) {
+        if (conductanceless)
+        {
+            conductanceless = false;
+            (*context.iNl)[0] += 0.1;
+            return;
+        }
+        Matrix& gnl = *context.Gnl;
+        gnl(0, 0) += 2.0;
+        gnl(1, 1) += 2.0;
+        gnl(0, 1) -= 1.0;
+        gnl(1, 0) -= 1.0;
+        (*context.iNl)[0] += 1.0;
+    });
+    ScriptedDevice& spy = *device;
+    c.addComponent(std::move(device));
+    c.prepare(sampleRate);
+    ASSERT_TRUE(c.floatingUnknowns().empty());
+    spy.clearRecord();
+    conductanceless = true;
+
+    c.step();
+    ASSERT_GE(spy.iterates.size(), 2u);
+    // The retry's solution: b stays, a and c move by (0.2, 0.1) V.
+    EXPECT_NEAR(spy.iterates[1][0], 0.2, 1e-9);
+    EXPECT_NEAR(spy.iterates[1][1], 0.0, 1e-9);
+    EXPECT_NEAR(spy.iterates[1][2], 0.1, 1e-9);
+    EXPECT_LT(c.lastNewtonIterations(), 30);
+    EXPECT_NEAR(c.nodeVoltage(a), 0.5, 1e-9);
+    EXPECT_NEAR(c.nodeVoltage(b), 0.25, 1e-9);
+    EXPECT_NEAR(c.nodeVoltage(mid), 0.25, 1e-9);
+}
+
 TEST(CircuitSolver, UnconnectedNodeOfALinearCircuitSitsAtZero)
 {
     Circuit c;
