@@ -211,6 +211,7 @@ void ChannelStrip::updateDynamicsCoeffs()
 ChannelStrip::DynamicsGains ChannelStrip::processDynamics(float detector)
 {
     using namespace dynamics;
+    const DynamicsCoeffs& k = dynamicsCoeffs;
 
     float totalDb = 0.0f;
     if (compOn || gateMode != gateOff)
@@ -223,7 +224,6 @@ ChannelStrip::DynamicsGains ChannelStrip::processDynamics(float detector)
         float compDb = 0.0f;
         if (compOn)
         {
-            const DynamicsCoeffs& k = dynamicsCoeffs;
             compFollowDb += (levelDb > compFollowDb ? k.fastAttack : k.followRelease) * (levelDb - compFollowDb);
 
             // Only the programme-dependent attack and the automatic release
@@ -241,7 +241,6 @@ ChannelStrip::DynamicsGains ChannelStrip::processDynamics(float detector)
         float gateDb = 0.0f;
         if (gateMode != gateOff)
         {
-            const DynamicsCoeffs& k = dynamicsCoeffs;
             gateLevelDb += (levelDb > gateLevelDb ? k.gateAttack : k.gateDetectRelease) * (levelDb - gateLevelDb);
 
             // Hysteresis of at least 1 dB.

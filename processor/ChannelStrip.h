@@ -18,10 +18,10 @@
 // power-supply model.
 //
 // The strip is held by value and never copied or moved once its partner is
-// set. It allocates nothing and takes no lock: prepare() binds the shared
-// circuit tables (building them on the first call in the process), the
-// settings are converted once per block in setParameters(), and
-// processSample() designs nothing.
+// set; it must be prepared before it processes. It allocates nothing and takes
+// no lock: prepare() binds the shared circuit tables (building them on the
+// first call in the process), the settings are converted once per block in
+// setParameters(), and processSample() designs nothing.
 class ChannelStrip
 {
 public:
