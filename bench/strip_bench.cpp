@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <xmmintrin.h>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -58,6 +60,10 @@ std::vector<float> programme()
 
 void processSample(benchmark::State& state, const ParameterSnapshot& settings)
 {
+    // The audio callback runs with denormals flushed to zero.
+    const unsigned int savedCsr = _mm_getcsr();
+    _mm_setcsr(savedCsr | 0x8040u); // FTZ | DAZ
+
     auto strip = std::make_unique<ChannelStrip>();
     strip->prepare(48000.0);
     const auto input = programme();
@@ -71,6 +77,7 @@ void processSample(benchmark::State& state, const ParameterSnapshot& settings)
         i = i + 1 < input.size() ? i + 1 : 0;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    _mm_setcsr(savedCsr);
 }
 } // namespace
 

@@ -52,6 +52,7 @@ void ChannelStrip::prepare(double newSampleRate)
     gateOpen = false;
     gateGainState = gateGainDb = 0.0f;
     compGainDb = 0.0f;
+    updateDynamicsCoeffs();
 
     eq.prepare(sampleRate);
     filters.prepare(sampleRate);
@@ -94,6 +95,7 @@ void ChannelStrip::setParameters(const ParameterSnapshot& s)
     gateHystDb = std::max(s.gateHyst, 0.0f);
     gateFast = s.gateFast;
     gateInv = s.gateInv;
+    updateDynamicsCoeffs();
 
     makeupDb = s.compMkp;
     compAuto = s.compAuto;
@@ -193,9 +195,23 @@ float ChannelStrip::processEqInsert(float x)
     return eqOutputStage.processSample(eqOn ? equalised : dry);
 }
 
+void ChannelStrip::updateDynamicsCoeffs()
+{
+    using dynamics::smoothingCoeff;
+    const double perMs = samplesPerMs();
+    DynamicsCoeffs& k = dynamicsCoeffs;
+    k.fastAttack = smoothingCoeff(0.1f, perMs);
+    k.followRelease = smoothingCoeff(60.0f, perMs);
+    k.compRelease = smoothingCoeff(std::max(compReleaseMs, 0.05f), perMs);
+    k.gateAttack = smoothingCoeff(std::max(gateFast ? 0.1f : 1.0f, 0.05f), perMs);
+    k.gateDetectRelease = smoothingCoeff(32.0f, perMs);
+    k.gateRelease = smoothingCoeff(std::max(gateReleaseMs, 0.05f), perMs);
+}
+
 ChannelStrip::DynamicsGains ChannelStrip::processDynamics(float detector)
 {
     using namespace dynamics;
+    const DynamicsCoeffs& k = dynamicsCoeffs;
 
     float totalDb = 0.0f;
     if (compOn || gateMode != gateOff)
@@ -204,21 +220,20 @@ ChannelStrip::DynamicsGains ChannelStrip::processDynamics(float detector)
         // the detector states.
         const float magnitude = std::isfinite(detector) ? std::fabs(detector) : 0.0f;
         const float levelDb = 20.0f * std::log10(std::max(1e-7f, magnitude));
-        const double samplesPerMs = sampleRate * 0.001;
 
         float compDb = 0.0f;
         if (compOn)
         {
-            const float followTime = levelDb > compFollowDb ? 0.1f : 60.0f;
-            compFollowDb += smoothingCoeff(followTime, samplesPerMs) * (levelDb - compFollowDb);
-            const float attackMs = compFast ? 0.1f : compressorAttackMs(compFollowDb - compLevelDb);
+            compFollowDb += (levelDb > compFollowDb ? k.fastAttack : k.followRelease) * (levelDb - compFollowDb);
 
-            float timeMs;
+            // Only the programme-dependent attack and the automatic release
+            // need a coefficient of their own in every sample.
+            float coeff;
             if (levelDb > compLevelDb)
-                timeMs = std::max(attackMs, 0.05f);
+                coeff = compFast ? k.fastAttack : smoothingCoeff(compressorAttackMs(compFollowDb - compLevelDb), samplesPerMs());
             else
-                timeMs = std::max(compReleaseMs >= 2900.0f ? autoReleaseMs(compGainDb) : compReleaseMs, 0.05f);
-            compLevelDb += smoothingCoeff(timeMs, samplesPerMs) * (levelDb - compLevelDb);
+                coeff = compReleaseMs >= 2900.0f ? smoothingCoeff(autoReleaseMs(compGainDb), samplesPerMs()) : k.compRelease;
+            compLevelDb += coeff * (levelDb - compLevelDb);
 
             compDb = compressorGainDb(compLevelDb - compThresholdDb, compRatio);
         }
@@ -226,9 +241,7 @@ ChannelStrip::DynamicsGains ChannelStrip::processDynamics(float detector)
         float gateDb = 0.0f;
         if (gateMode != gateOff)
         {
-            const float attackMs = std::max(gateFast ? 0.1f : 1.0f, 0.05f);
-            const float detectTime = levelDb > gateLevelDb ? attackMs : 32.0f;
-            gateLevelDb += smoothingCoeff(detectTime, samplesPerMs) * (levelDb - gateLevelDb);
+            gateLevelDb += (levelDb > gateLevelDb ? k.gateAttack : k.gateDetectRelease) * (levelDb - gateLevelDb);
 
             // Hysteresis of at least 1 dB.
             const float closeThresholdDb = gateThresholdDb - std::max(gateHystDb, 1.0f);
@@ -238,8 +251,7 @@ ChannelStrip::DynamicsGains ChannelStrip::processDynamics(float detector)
                 gateOpen = false;
 
             const float targetDb = gateTargetDb(gateMode, gateOpen, gateInv, gateLevelDb, closeThresholdDb, gateRangeDb);
-            const float gainTime = targetDb > gateGainState ? attackMs : std::max(gateReleaseMs, 0.05f);
-            gateGainState += smoothingCoeff(gainTime, samplesPerMs) * (targetDb - gateGainState);
+            gateGainState += (targetDb > gateGainState ? k.gateAttack : k.gateRelease) * (targetDb - gateGainState);
             gateDb = gateGainState;
         }
 

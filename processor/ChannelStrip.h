@@ -18,10 +18,10 @@
 // power-supply model.
 //
 // The strip is held by value and never copied or moved once its partner is
-// set. It allocates nothing and takes no lock: prepare() binds the shared
-// circuit tables (building them on the first call in the process), the
-// settings are converted once per block in setParameters(), and
-// processSample() designs nothing.
+// set; it must be prepared before it processes. It allocates nothing and takes
+// no lock: prepare() binds the shared circuit tables (building them on the
+// first call in the process), the settings are converted once per block in
+// setParameters(), and processSample() designs nothing.
 class ChannelStrip
 {
 public:
@@ -57,6 +57,19 @@ private:
         float compReductionDb; // linked compressor reduction, drives the automatic make-up
     };
 
+    // One-pole coefficients of the dynamics' fixed and per-block times.
+    struct DynamicsCoeffs
+    {
+        float fastAttack = 1.0f;        // 0.1 ms: follower attack, fast compressor attack
+        float followRelease = 1.0f;     // 60 ms
+        float compRelease = 1.0f;       // the set release (unused while automatic)
+        float gateAttack = 1.0f;        // 0.1 or 1 ms
+        float gateDetectRelease = 1.0f; // 32 ms
+        float gateRelease = 1.0f;       // the set release
+    };
+
+    double samplesPerMs() const noexcept { return sampleRate * 0.001; }
+    void updateDynamicsCoeffs();
     float processInputStage(float x);
     float addInputNoise(float x);
     float processEqInsert(float x);
@@ -132,4 +145,5 @@ private:
     float autoMakeupDb = 0.0f;
     float makeupGain = 1.0f;
     bool compAuto = true;
+    DynamicsCoeffs dynamicsCoeffs;
 };

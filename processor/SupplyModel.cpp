@@ -1,4 +1,6 @@
-#include "SupplyModel.h"
+#include "processor/SupplyModel.h"
+
+#include "processor/SupplyWaveforms.h"
 
 #include <cmath>
 
@@ -6,12 +8,6 @@ namespace
 {
 constexpr float twoPiF = 6.2831855f;
 constexpr double twoPi = 6.283185307179586;
-
-// Mains waveform: fundamental with a little third and fifth harmonic.
-float humWave(float theta)
-{
-    return std::sin(theta) + 0.03f * std::sin(3.0f * theta) + 0.01f * std::sin(5.0f * theta);
-}
 } // namespace
 
 void SupplyRail::prepare(double rate)
@@ -32,9 +28,7 @@ void SupplyRail::process(float loadLevel, float hum)
     if (ripplePhase >= 1.0f)
         ripplePhase -= 1.0f;
 
-    // Full-wave rectified ripple with a touch of second harmonic.
-    const float ripple = std::fabs(std::sin(twoPiF * ripplePhase)) * 1.4f - 0.6f
-                       + 0.3f * std::sin(2.0f * twoPiF * ripplePhase + 0.5f);
+    const float ripple = supplywave::ripple(ripplePhase);
     rippleLowpass += rippleFilterCoeff * (ripple - rippleLowpass);
 
     volts = (1.0f + drift) * nominalVolts - load + (ripple - rippleLowpass) * rippleScale + hum * 1e-4f;
@@ -73,7 +67,7 @@ SupplyModel::Reading SupplyModel::process(float y)
     mainsPhase += static_cast<float>((1.0f + mainsWalk.value) * mainsHz) / sampleRate;
     if (mainsPhase >= 1.0)
         mainsPhase -= 1.0;
-    const float hum = humWave(static_cast<float>(twoPi * mainsPhase));
+    const float hum = supplywave::hum(static_cast<float>(twoPi * mainsPhase));
 
     rail.process(0.5f * std::fabs(y) + 0.05f, hum);
 

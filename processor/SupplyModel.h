@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RandomSources.h"
+#include "processor/RandomSources.h"
 
 #include <cstdint>
 #include <random>

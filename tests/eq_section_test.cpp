@@ -1,4 +1,5 @@
 #include "processor/EqSection.h"
+#include "tests/allocation_counter.h"
 
 #include <gtest/gtest.h>
 
@@ -6,43 +7,10 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-// Counts every allocation of this test program, to check the audio path.
-// All forms are replaced together so that every pair matches.
-namespace
-{
-std::size_t allocationCount = 0;
-
-void* countedAllocation (std::size_t size) noexcept
-{
-    ++allocationCount;
-    return std::malloc (size == 0 ? 1 : size);
-}
-
-void* countedAllocationOrThrow (std::size_t size)
-{
-    if (void* p = countedAllocation (size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size) { return countedAllocationOrThrow (size); }
-void* operator new[] (std::size_t size) { return countedAllocationOrThrow (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation (size); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
 
 namespace
 {
@@ -354,7 +322,7 @@ TEST (EqSection, ProcessingAndRedesigningDoNotAllocate)
     const auto input = noise (2048, 0.2f);
     float sink = 0.0f;
 
-    const auto before = allocationCount;
+    const auto before = allocationCount();
     for (std::size_t n = 0; n < input.size(); ++n)
     {
         if (n % 256 == 0)
@@ -362,7 +330,7 @@ TEST (EqSection, ProcessingAndRedesigningDoNotAllocate)
                 eq->setBand (s.index, s.band);
         sink += eq->processSample (input[n]) + eq->delayDry (input[n]);
     }
-    EXPECT_EQ (allocationCount, before);
+    EXPECT_EQ (allocationCount(), before);
     EXPECT_TRUE (std::isfinite (sink));
 }
 

@@ -1,3 +1,4 @@
+#include "allocation_counter.h"
 #include "strip_test_support.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,39 @@ TEST(ChannelStrip, ReportsTheEqualiserLatencyOncePrepared)
     EXPECT_EQ(strip.latencySamples, 0);
     strip.prepare(44100.0);
     EXPECT_EQ(strip.latencySamples, 45);
+}
+
+TEST(ChannelStrip, BlocksAndSamplesAllocateNothing)
+{
+    ParameterSnapshot s;
+    s.line = false;
+    s.hpfOn = s.lpfOn = true;
+    s.compOn = true;
+    s.compRel = 3000.0f;
+    s.gateMode = 2;
+    s.loGain = s.m1Gain = s.m2Gain = s.hiGain = 3.0f;
+    s.linkMode = 1;
+    ChannelStrip left, right;
+    for (ChannelStrip* strip : { &left, &right })
+        strip->prepare(rate);
+    left.partner = &right;
+    right.partner = &left;
+
+    const auto before = allocationCount();
+    float sink = 0.0f;
+    for (long i = 0; i < 4096; ++i)
+    {
+        if (i % 256 == 0)
+        {
+            s.eqPreDyn = !s.eqPreDyn; // both equaliser places
+            left.setParameters(s);
+            right.setParameters(s);
+        }
+        const float x = sineSample(440.0, rate, i, 0.5);
+        sink += left.processSample(x, 0.0f) + right.processSample(-x, 0.0f);
+    }
+    EXPECT_EQ(allocationCount(), before);
+    EXPECT_TRUE(std::isfinite(sink));
 }
 
 TEST(ChannelStrip, EveryEqualiserPlaceDelaysByTheSameLatency)

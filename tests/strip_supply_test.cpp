@@ -1,7 +1,9 @@
 #include "processor/SupplyModel.h"
+#include "processor/SupplyWaveforms.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -26,6 +28,32 @@ bool sameReadings(const std::vector<SupplyModel::Reading>& a, const std::vector<
     return true;
 }
 } // namespace
+
+TEST(SupplyWaveforms, StayWithinSinglePrecisionOfTheExactWaveforms)
+{
+    // Against the waveforms evaluated in double at the same float argument,
+    // over a whole period. The hum is within 2 ulp of 1 (a direct evaluation
+    // of its three sines is not closer: rounding 3t and 5t to float costs as
+    // much). It reaches the output scaled by at most 8e-6, an error of 1e-12,
+    // where any signal present (above 1e-4) has a resolution of 7e-12 or
+    // coarser. The ripple is within 5e-7 and reaches the 18.5 V rail scaled
+    // by 1/1850, 3e-10 V against the rail's resolution of 1.9e-6 V.
+    double humError = 0.0, rippleError = 0.0;
+    for (int i = 0; i <= 1000000; ++i)
+    {
+        const float theta = static_cast<float>(6.283185307179586 * i / 1000000.0);
+        const double t = theta;
+        const double hum = std::sin(t) + 0.03 * std::sin(3.0 * t) + 0.01 * std::sin(5.0 * t);
+        humError = std::max(humError, std::fabs(supplywave::hum(theta) - hum));
+
+        const float phase = static_cast<float>(i / 1000000.0);
+        const double a = 6.283185307179586 * static_cast<double>(phase);
+        const double ripple = std::fabs(std::sin(a)) * 1.4 - 0.6 + 0.3 * std::sin(2.0 * a + 0.5);
+        rippleError = std::max(rippleError, std::fabs(supplywave::ripple(phase) - ripple));
+    }
+    EXPECT_LT(humError, 1.2e-7);
+    EXPECT_LT(rippleError, 5e-7);
+}
 
 TEST(BoundedWalk, FoldsAnOvershootBackByHalf)
 {
