@@ -1,5 +1,7 @@
 #include "processor/TolmStripProcessor.h"
 
+#include "processor/ParameterTreeXml.h"
+
 #include <cmath>
 
 // The state blob is the parameter tree with the window scale on its root, as XML
@@ -31,30 +33,6 @@ namespace
 
         return juce::String (juce::CharPointer_UTF8 (text));
     }
-
-    bool hasRepeatedAttribute (const juce::XmlElement& element)
-    {
-        for (int i = 1; i < element.getNumAttributes(); ++i)
-            for (int j = 0; j < i; ++j)
-                if (element.getAttributeName (i) == element.getAttributeName (j))
-                    return true;
-
-        for (const auto* child : element.getChildIterator())
-            if (hasRepeatedAttribute (*child))
-                return true;
-
-        return false;
-    }
-
-    // JUCE's parser accepts an attribute repeated in one tag, which XML forbids and
-    // which would leave the parameters reading one value while the tree saves another.
-    std::unique_ptr<juce::XmlElement> wellFormed (std::unique_ptr<juce::XmlElement> xml)
-    {
-        if (xml != nullptr && hasRepeatedAttribute (*xml))
-            return {};
-
-        return xml;
-    }
 }
 
 void TolmStripProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -83,7 +61,7 @@ void TolmStripProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     const auto text = utf8Text (bytes + 8, std::min (textLength, sizeInBytes - 8));
-    const auto xml = text.isEmpty() ? nullptr : wellFormed (juce::parseXML (text));
+    const auto xml = parseParameterTreeXml (text);
 
     if (xml == nullptr)
         return;
@@ -101,7 +79,7 @@ void TolmStripProcessor::loadStartupDefault()
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
         return;
 
-    if (const auto xml = wellFormed (juce::parseXML (file)))
+    if (const auto xml = parseParameterTreeXml (file.loadFileAsString()))
         apvts.replaceState (juce::ValueTree::fromXml (*xml));
 }
 

@@ -167,6 +167,8 @@ TEST (StateTest, MalformedDataChangesNothing)
         { "not XML", blobWithText ("this is no XML at all") },
         { "truncated XML", blobWithText (valid.substring (0, 40)) },
         { "repeated attribute", blobWithText ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\" value=\"2\"/></PARAMS>") },
+        { "document type", blobWithText ("<?xml version=\"1.0\"?><!DOCTYPE PARAMS [<!ENTITY a \"<PARAM id='lineGain' value='-6'/>\">]>"
+                                          "<PARAMS guiScale=\"2\">&a;</PARAMS>") },
         { "invalid UTF-8", blobWithBytes ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\"/></PARAMS>\xe2\x82", 65) },
     };
 
