@@ -9,7 +9,9 @@
 // ever reads or writes the real user's files.
 int main (int argc, char** argv)
 {
-    const auto settingsRoot = juce::File::createTempFile ("norv-test-settings");
+    // A unique name: tests run as many processes at once, and each needs its own folder.
+    const auto settingsRoot = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getChildFile ("norv-test-settings-" + juce::Uuid().toString());
     settingsRoot.createDirectory();
     setenv ("XDG_CONFIG_HOME", settingsRoot.getFullPathName().toRawUTF8(), 1);
 
