@@ -44,7 +44,7 @@ HostParameters::HostParameters (juce::AudioProcessor& processor)
 juce::RangedAudioParameter* HostParameters::findControl (const char* id) const noexcept
 {
     for (auto* control : controls)
-        if (control->paramID == id)
+        if (std::strcmp (control->paramID.toRawUTF8(), id) == 0)
             return control;
 
     return nullptr;
@@ -133,7 +133,7 @@ NaxResult AaxEffect::checkBlock (const NaxAudioBlock& block) const noexcept
     return NAX_OK;
 }
 
-NaxResult AaxEffect::process (const NaxAudioBlock& block) noexcept
+NaxResult AaxEffect::process (const NaxAudioBlock& block)
 {
     if (const auto result = checkBlock (block); result != NAX_OK)
         return result;
@@ -162,7 +162,7 @@ void AaxEffect::writeMeters (const NaxAudioBlock& block) const noexcept
         block.meters[i] = parameters.meters[i]->getValue();
 }
 
-NaxResult AaxEffect::setParameter (const char* id, double normalised) noexcept
+NaxResult AaxEffect::setParameter (const char* id, double normalised)
 {
     if (id == nullptr)
         return NAX_ERROR_NULL_POINTER;

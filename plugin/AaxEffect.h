@@ -46,9 +46,9 @@ public:
     AaxEffect();
 
     NaxResult prepare (double sampleRate, int32_t maxFrames, NaxStemPair stems);
-    NaxResult process (const NaxAudioBlock& block) noexcept;
+    NaxResult process (const NaxAudioBlock& block);
 
-    NaxResult setParameter (const char* id, double normalised) noexcept;
+    NaxResult setParameter (const char* id, double normalised);
     NaxResult getParameter (const char* id, double& normalised) const noexcept;
 
     int32_t getLatency() const noexcept;

@@ -12,13 +12,13 @@
     A host calls the module's entry points in this order:
 
         ACFGetSDKVersion      check the interface version the module was built with
-        ACFStartup            the module starts its runtime (JUCE)
+        ACFStartup            the module starts its runtime (JUCE); a second call does nothing
         ACFRegisterPlugin     the module describes its effects through NaxRegistry.addEffect
         ACFRegisterComponent  the module names the classes it creates through NaxRegistry.addComponent
         ACFGetClassFactory    the instance calls for one class
         ... instances are created, run and destroyed ...
         ACFCanUnloadNow       NAX_OK once no instance is alive
-        ACFShutdown           the module stops its runtime
+        ACFShutdown           the module stops its runtime; refused while an instance lives
         (dlclose)
 
     Every call returns a NaxResult. The module never throws across the boundary:
