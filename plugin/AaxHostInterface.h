@@ -157,9 +157,10 @@ typedef void (*NaxStateWriter) (void* host, const void* data, size_t size);
 
 typedef struct NaxInstance NaxInstance;   /* owned by the module */
 
-/* The calls of one class of instances. Instances start unprepared, with every
-   parameter at its default; a host prepares an instance before process and may
-   prepare it again (after a rate, block size or stem change). */
+/* The calls of one class of instances. Instances start unprepared, with the
+   parameter values the effect starts from; a host prepares an instance before
+   process and may prepare it again (after a rate, block size or stem change).
+   A refused prepare leaves the last preparation in force. */
 typedef struct NaxEffectFactory
 {
     NaxResult (*create) (NaxInstance** instance);

@@ -463,7 +463,7 @@ TEST_F (AaxModuleTest, BypassPassesTheInputThroughUntouched)
     EXPECT_EQ (effectInstance.get ("masterBypass"), 1.0);
 }
 
-TEST_F (AaxModuleTest, PreparesAgainAndKeepsThePreparationARefusedLayoutFinds)
+TEST_F (AaxModuleTest, PreparesAgainForAnotherStemAndSurvivesARefusedOne)
 {
     Instance effectInstance (*factory);
     ASSERT_EQ (effectInstance.prepare (sampleRate, maxFrames, NAX_STEM_STEREO), NAX_OK);
