@@ -15,11 +15,18 @@ namespace
 
         return false;
     }
+
+    bool hasInstructionOrDocumentType (const juce::String& text)
+    {
+        const auto body = text.trimStart();
+        const auto afterDeclaration = body.startsWith ("<?xml") ? body.fromFirstOccurrenceOf ("?>", false, false) : body;
+        return afterDeclaration.contains ("<?") || afterDeclaration.contains ("<!DOCTYPE");
+    }
 }
 
 std::unique_ptr<juce::XmlElement> parseParameterTreeXml (const juce::String& text)
 {
-    if (text.contains ("<!DOCTYPE"))
+    if (hasInstructionOrDocumentType (text))
         return {};
 
     auto xml = juce::parseXML (text);

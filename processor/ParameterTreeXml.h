@@ -4,10 +4,13 @@
 
 // Parses the XML text of a parameter tree (a state blob's text, the
 // startup-default file, a preset) as the plug-in accepts it: null when the text
-// is not XML, declares a document type, or repeats an attribute in one tag.
+// is not XML, declares a document type, holds a processing instruction past the
+// XML declaration, or repeats an attribute in one tag.
 //
-// Our files never declare a document type; refusing one keeps entity
-// definitions, which can expand without bound, out of the parser. A repeated
-// attribute is not XML either, and would leave the parameters reading one
-// value while the tree saves another.
+// Our files hold one element after the XML declaration and nothing else.
+// Refusing the rest keeps out of JUCE's parser the entity definitions of a
+// document type, which can expand without bound, and processing instructions,
+// which it can loop on forever when text follows them. A repeated attribute is
+// not XML either, and would leave the parameters reading one value while the
+// tree saves another.
 std::unique_ptr<juce::XmlElement> parseParameterTreeXml (const juce::String& text);

@@ -169,6 +169,7 @@ TEST (StateTest, MalformedDataChangesNothing)
         { "repeated attribute", blobWithText ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\" value=\"2\"/></PARAMS>") },
         { "document type", blobWithText ("<?xml version=\"1.0\"?><!DOCTYPE PARAMS [<!ENTITY a \"<PARAM id='lineGain' value='-6'/>\">]>"
                                           "<PARAMS guiScale=\"2\">&a;</PARAMS>") },
+        { "processing instruction", blobWithText ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\"/><?x?>text</PARAMS>") },
         { "overlong UTF-8", blobWithBytes ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\"/><X\xc1\xad/></PARAMS>", 69) },
         { "invalid UTF-8", blobWithBytes ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\"/></PARAMS>\xe2\x82", 65) },
     };
