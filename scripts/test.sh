@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
 # Builds everything (plug-in, tests, benchmarks) and runs every test.
 # Editor tests need a display: the tests run under a virtual X server.
+#
+#   scripts/test.sh              Release build in build/
+#   scripts/test.sh --sanitize   the same with AddressSanitizer and UBSan, in build-sanitize/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
 build=build
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DNORV_BUILD_TESTS=ON
+options=(-DCMAKE_BUILD_TYPE=Release -DNORV_BUILD_TESTS=ON)
+
+if [ "${1:-}" = "--sanitize" ]; then
+    build=build-sanitize
+    sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+    options+=("-DCMAKE_C_FLAGS=$sanitizers" "-DCMAKE_CXX_FLAGS=$sanitizers"
+              "-DCMAKE_EXE_LINKER_FLAGS=$sanitizers" "-DCMAKE_MODULE_LINKER_FLAGS=$sanitizers"
+              "-DCMAKE_SHARED_LINKER_FLAGS=$sanitizers")
+fi
+
+cmake -S . -B "$build" "${options[@]}"
 cmake --build "$build" -j"$(nproc)"
 
 cd "$build"
