@@ -55,9 +55,8 @@ public:
 private:
     std::vector<std::thread> threads;
 };
-} // namespace
 
-void prepareSharedTables()
+void buildConcurrently()
 {
     {
         BuildThreads threads (2);
@@ -69,6 +68,14 @@ void prepareSharedTables()
     // Instant for tables built above; builds here what a thread could not.
     buildOpAmpTable19();
     buildVcaTables();
+}
+} // namespace
+
+void prepareSharedTables()
+{
+    // Threads are started by the first call only; later calls find the tables built.
+    static const bool built = (buildConcurrently(), true);
+    (void) built;
 }
 
 } // namespace norvwirn

@@ -1,5 +1,7 @@
 #include "processor/TolmStripProcessor.h"
 
+#include "circuit/SharedTables.h"
+
 #include <cmath>
 
 namespace
@@ -54,6 +56,9 @@ namespace
 void TolmStripProcessor::prepareToPlay (double newSampleRate, int)
 {
     sampleRate = newSampleRate;
+
+    // The first preparation in the process builds the circuit tables, concurrently.
+    norvwirn::prepareSharedTables();
     leftStrip.prepare (newSampleRate);
     rightStrip.prepare (newSampleRate);
 
