@@ -16,6 +16,35 @@ namespace
         return false;
     }
 
+    // Every '&' must open a complete reference ("&amp;", "&#38;", "&#x26;").
+    // JUCE's parser steps one character past a numeric one that is cut short,
+    // which at the end of the text is past the end of its buffer.
+    bool hasIncompleteReference (const juce::String& text)
+    {
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        {
+            if (*p != '&')
+                continue;
+
+            auto q = p + 1;
+            const auto numeric = *q == '#';
+            const auto hex = numeric && (q[1] == 'x' || q[1] == 'X');
+            q += hex ? 2 : (numeric ? 1 : 0);
+
+            int length = 0;
+            for (; ! q.isEmpty() && *q != ';'; ++q, ++length)
+                if (hex ? juce::CharacterFunctions::getHexDigitValue (*q) < 0
+                        : numeric ? ! juce::CharacterFunctions::isDigit (*q)
+                                  : ! juce::CharacterFunctions::isLetterOrDigit (*q))
+                    return true;
+
+            if (*q != ';' || length == 0)
+                return true;
+        }
+
+        return false;
+    }
+
     bool hasInstructionOrDocumentType (const juce::String& text)
     {
         const auto body = text.trimStart();
@@ -26,7 +55,7 @@ namespace
 
 std::unique_ptr<juce::XmlElement> parseParameterTreeXml (const juce::String& text)
 {
-    if (hasInstructionOrDocumentType (text))
+    if (hasInstructionOrDocumentType (text) || hasIncompleteReference (text))
         return {};
 
     auto xml = juce::parseXML (text);

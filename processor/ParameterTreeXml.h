@@ -5,12 +5,14 @@
 // Parses the XML text of a parameter tree (a state blob's text, the
 // startup-default file, a preset) as the plug-in accepts it: null when the text
 // is not XML, declares a document type, holds a processing instruction past the
-// XML declaration, or repeats an attribute in one tag.
+// XML declaration or an incomplete character reference, or repeats an attribute
+// in one tag.
 //
 // Our files hold one element after the XML declaration and nothing else.
 // Refusing the rest keeps out of JUCE's parser the entity definitions of a
 // document type, which can expand without bound, and processing instructions,
-// which it can loop on forever when text follows them. A repeated attribute is
+// which it can loop on forever when text follows them, and references cut short,
+// after which it can read past the end of the text. A repeated attribute is
 // not XML either, and would leave the parameters reading one value while the
 // tree saves another.
 std::unique_ptr<juce::XmlElement> parseParameterTreeXml (const juce::String& text);

@@ -170,6 +170,8 @@ TEST (StateTest, MalformedDataChangesNothing)
         { "document type", blobWithText ("<?xml version=\"1.0\"?><!DOCTYPE PARAMS [<!ENTITY a \"<PARAM id='lineGain' value='-6'/>\">]>"
                                           "<PARAMS guiScale=\"2\">&a;</PARAMS>") },
         { "processing instruction", blobWithText ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\"/><?x?>text</PARAMS>") },
+        { "cut-short reference", blobWithText ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\"/>&#xab") },
+        { "bare ampersand", blobWithText ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6 & 7\"/></PARAMS>") },
         { "overlong UTF-8", blobWithBytes ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\"/><X\xc1\xad/></PARAMS>", 69) },
         { "invalid UTF-8", blobWithBytes ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\"/></PARAMS>\xe2\x82", 65) },
     };
@@ -189,8 +191,12 @@ TEST (StateTest, MalformedDataChangesNothing)
     EXPECT_EQ (plainValue (processor, "lineGain"), 0.0f);
 }
 
-TEST (StateTest, AnyRootTypeAndAnOverlongLengthFieldAreAccepted)
+TEST (StateTest, WellFormedTreesOfAnyRootTypeOrLengthFieldAreAccepted)
 {
+    TolmStripProcessor escaped;
+    restore (escaped, blobWithText ("<PARAMS note=\"a &amp; b &#38; c &#x26;\"><PARAM id=\"lineGain\" value=\"-6.5\"/></PARAMS>"));
+    EXPECT_EQ (plainValue (escaped, "lineGain"), -6.5f);
+
     TolmStripProcessor otherRoot;
     restore (otherRoot, blobWithText (paramsXml ("", "SOMETHING")));
     EXPECT_EQ (plainValue (otherRoot, "lineGain"), -6.5f);
