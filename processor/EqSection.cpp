@@ -83,29 +83,32 @@ float EqSection::processSample (float x) noexcept
 {
     // The first internal sample lies 22.5 host samples behind the input, the
     // second 22.
-    const float a = processBands (interpolate (x, interpPending0, interpTaps0));
-    const float b = processBands (interpolate (x, interpPending1, interpTaps1));
+    // Each band takes the first internal sample, then the second, as two
+    // calls in a row would; interleaving the two keeps both in flight.
+    float a = interpolate (x, interpPending0, interpTaps0);
+    float b = interpolate (x, interpPending1, interpTaps1);
+    for (int i = 0; i < numBands; ++i)
+    {
+        a = processBand (i, a);
+        b = processBand (i, b);
+    }
     return decimate (a, b);
 }
 
-float EqSection::processBands (float v) noexcept
+float EqSection::processBand (int index, float v) noexcept
 {
-    for (int i = 0; i < numBands; ++i)
+    Biquad& biquad = biquads[index];
+    double y = biquad.process (v);
+
+    // A non-finite sample would stay in the filter's state for good; the
+    // band starts again from rest instead.
+    if (! std::isfinite (y))
     {
-        double y = biquads[i].process (v);
-
-        // A non-finite sample would stay in the filter's state for good;
-        // the band starts again from rest instead.
-        if (! std::isfinite (y))
-        {
-            biquads[i].clearState();
-            y = 0.0;
-        }
-
-        v = bandStages[i].processSample (static_cast<float> (y));
+        biquad.clearState();
+        y = 0.0;
     }
 
-    return v;
+    return bandStages[index].processSample (static_cast<float> (y));
 }
 
 float EqSection::delayDry (float x) noexcept

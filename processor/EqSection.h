@@ -76,8 +76,8 @@ private:
     void updateBand (int index) noexcept;
     void updateAllBands() noexcept;
 
-    /** One internal-rate sample through the four bands and their stages. */
-    float processBands (float v) noexcept;
+    /** One internal-rate sample through one band and its stage. */
+    float processBand (int index, float v) noexcept;
 
     /** The two band outputs of a call into the decimator; returns the host
         sample the first completes. */
