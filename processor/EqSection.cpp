@@ -79,6 +79,22 @@ void EqSection::updateAllBands() noexcept
         updateBand (i);
 }
 
+inline float EqSection::processBand (int index, float v) noexcept
+{
+    Biquad& biquad = biquads[index];
+    double y = biquad.process (v);
+
+    // A non-finite sample would stay in the filter's state for good; the
+    // band starts again from rest instead.
+    if (! std::isfinite (y))
+    {
+        biquad.clearState();
+        y = 0.0;
+    }
+
+    return bandStages[index].processSample (static_cast<float> (y));
+}
+
 float EqSection::processSample (float x) noexcept
 {
     // The first internal sample lies 22.5 host samples behind the input, the
@@ -93,22 +109,6 @@ float EqSection::processSample (float x) noexcept
         b = processBand (i, b);
     }
     return decimate (a, b);
-}
-
-float EqSection::processBand (int index, float v) noexcept
-{
-    Biquad& biquad = biquads[index];
-    double y = biquad.process (v);
-
-    // A non-finite sample would stay in the filter's state for good; the
-    // band starts again from rest instead.
-    if (! std::isfinite (y))
-    {
-        biquad.clearState();
-        y = 0.0;
-    }
-
-    return bandStages[index].processSample (static_cast<float> (y));
 }
 
 float EqSection::delayDry (float x) noexcept
