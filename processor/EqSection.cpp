@@ -98,9 +98,8 @@ inline float EqSection::processBand (int index, float v) noexcept
 float EqSection::processSample (float x) noexcept
 {
     // The first internal sample lies 22.5 host samples behind the input, the
-    // second 22.
-    // Each band takes the first internal sample, then the second, as two
-    // calls in a row would; interleaving the two keeps both in flight.
+    // second 22. Each band takes the first, then the second, as two calls in
+    // a row would; interleaving the two keeps both chains of bands in flight.
     float a = interpolate (x, interpPending0, interpTaps0);
     float b = interpolate (x, interpPending1, interpTaps1);
     for (int i = 0; i < numBands; ++i)
