@@ -88,9 +88,4 @@ void OpAmpTable::build (double supplyVolts)
     integral = transfer::integrate (table, step);
 }
 
-double OpAmpTable::lookup (double x, const std::vector<double>& values) const noexcept
-{
-    return transfer::lookup (x, values, inputRange, step);
-}
-
 } // namespace norvwirn

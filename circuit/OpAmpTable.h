@@ -1,5 +1,7 @@
 #pragma once
 
+#include "circuit/TransferCurve.h"
+
 #include <vector>
 
 namespace norvwirn
@@ -33,7 +35,10 @@ public:
 
     /** Linear interpolation in values (table or integral) at input voltage x,
         clamped to the end entries; a NaN input reads the first entry. */
-    double lookup (double x, const std::vector<double>& values) const noexcept;
+    double lookup (double x, const std::vector<double>& values) const noexcept
+    {
+        return transfer::lookup (x, values, inputRange, step);
+    }
 
     double inputRange = 24.0;     // half-width of the input range, volts
     double step = 0.0;            // bin width, volts

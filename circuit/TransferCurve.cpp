@@ -5,21 +5,6 @@
 namespace norvwirn::transfer
 {
 
-double lookup (double x, const std::vector<double>& values, double inputRange, double step) noexcept
-{
-    const double t = (x + inputRange) / step;
-
-    if (! (t > 0.0))
-        return values[0];
-
-    if (t >= lastIndex)
-        return values[lastIndex];
-
-    const auto i = static_cast<int> (t);
-    const double f = t - i;
-    return (values[i + 1] - values[i]) * f + values[i];
-}
-
 SweepBins::SweepBins (double inputRangeToUse, double stepToUse)
     : inputRange (inputRangeToUse), step (stepToUse), sums (tableSize, 0.0), counts (tableSize, 0)
 {

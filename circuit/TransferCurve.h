@@ -22,7 +22,25 @@ constexpr double binWidth (double inputRange) noexcept { return 2.0 * inputRange
 /** Linear interpolation in a table of tableSize values whose entry i belongs
     to the input i * step - inputRange; inputs beyond either end read the end
     entry. A NaN input reads the first entry, so every index stays in range. */
-double lookup (double x, const std::vector<double>& values, double inputRange, double step) noexcept;
+inline double lookup (double x, const double* values, double inputRange, double step) noexcept
+{
+    const double t = (x + inputRange) / step;
+
+    if (! (t > 0.0))
+        return values[0];
+
+    if (t >= lastIndex)
+        return values[lastIndex];
+
+    const auto i = static_cast<int> (t);
+    const double f = t - i;
+    return (values[i + 1] - values[i]) * f + values[i];
+}
+
+inline double lookup (double x, const std::vector<double>& values, double inputRange, double step) noexcept
+{
+    return lookup (x, values.data(), inputRange, step);
+}
 
 /** Calls visit (x) for every point of the four ramps of a sweep, in order:
     0 to +range in quarterSteps points, +range to -range and back in twice as

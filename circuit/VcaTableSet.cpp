@@ -31,11 +31,6 @@ const VcaTableSet& VcaTableSet::instance()
     return set;
 }
 
-double VcaTableSet::lookup (double x, const std::vector<double>& values) const noexcept
-{
-    return transfer::lookup (x, values, inputRange, step);
-}
-
 void VcaTableSet::build()
 {
     WirnVca vca;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "circuit/TransferCurve.h"
+
 #include <array>
 #include <vector>
 
@@ -28,7 +30,10 @@ public:
 
     /** Linear interpolation in values (one of tables or integrals) at x,
         clamped to the end entries; a NaN input reads the first entry. */
-    double lookup (double x, const std::vector<double>& values) const noexcept;
+    double lookup (double x, const std::vector<double>& values) const noexcept
+    {
+        return transfer::lookup (x, values, inputRange, step);
+    }
 
     double inputRange = 8.0; // half-width of the input range, sample units
     double step = 0.0;       // bin width

@@ -13,6 +13,19 @@ constexpr std::int32_t nextRingPosition (std::int32_t position, std::int32_t len
 {
     return position + 1 == length ? 0 : position + 1;
 }
+
+// One input into an interpolator branch of `length` taps, stored as the
+// pending entries use them: returns the output the input completes and adds
+// the input's products to the later outputs.
+template <int length>
+float interpolate (float x, float (&pending)[length], const float (&taps)[length]) noexcept
+{
+    const float y = pending[0] + taps[0] * x;
+    for (int j = 1; j < length; ++j)
+        pending[j - 1] = pending[j] + taps[j] * x;
+    pending[length - 1] = 0.0f;
+    return y;
+}
 } // namespace
 
 void EqSection::prepare (double hostSampleRate)
@@ -22,17 +35,23 @@ void EqSection::prepare (double hostSampleRate)
     for (auto& biquad : biquads)
         biquad.clearState();
 
-    // Doubled to restore the level lost by inserting a sample between every two.
-    for (int k = 0; k < interpLength; ++k)
-        interpTaps0[k] = 2.0f * eqprototype::taps[static_cast<std::size_t> (2 * k)];
-    for (int k = 0; k < interpLength - 1; ++k)
-        interpTaps1[k] = 2.0f * eqprototype::taps[static_cast<std::size_t> (2 * k + 1)];
+    // The interpolator's taps are doubled to restore the level lost by
+    // inserting a sample between every two.
+    const auto tap = [] (int k) { return eqprototype::taps[static_cast<std::size_t> (k)]; };
+    for (int j = 0; j < interpLength; ++j)
+        interpTaps0[j] = 2.0f * tap (2 * (interpLength - 1 - j));
+    for (int j = 0; j < interpLength - 1; ++j)
+        interpTaps1[j] = 2.0f * tap (2 * (interpLength - 2 - j) + 1);
+    for (int j = 0; j < decimPendingLength; ++j)
+    {
+        decimTapsFirst[j] = tap (decimLength - 1 - 2 * j);
+        decimTapsSecond[j] = j == 0 ? 0.0f : tap (decimLength - 2 * j);
+    }
 
-    std::fill (std::begin (interpHistory), std::end (interpHistory), 0.0f);
-    std::fill (std::begin (decimHistory), std::end (decimHistory), 0.0f);
+    std::fill (std::begin (interpPending0), std::end (interpPending0), 0.0f);
+    std::fill (std::begin (interpPending1), std::end (interpPending1), 0.0f);
+    std::fill (std::begin (decimPending), std::end (decimPending), 0.0f);
     std::fill (std::begin (dryDelay), std::end (dryDelay), 0.0f);
-    interpIndex = 0;
-    decimIndex = 0;
     dryIndex = 0;
 
     for (auto& stage : bandStages)
@@ -60,56 +79,35 @@ void EqSection::updateAllBands() noexcept
         updateBand (i);
 }
 
-float EqSection::processSample (float x) noexcept
+inline float EqSection::processBand (int index, float v) noexcept
 {
-    // Each ring is stored twice, so every window is one contiguous run.
-    interpHistory[interpIndex] = interpHistory[interpIndex + interpLength] = x;
-    interpIndex = nextRingPosition (interpIndex, interpLength);
+    Biquad& biquad = biquads[index];
+    double y = biquad.process (v);
 
-    // Oldest input first: the first internal sample lies 22.5 host samples
-    // behind the input, the second 22.
-    const float* window = interpHistory + interpIndex;
-
-    float a = 0.0f;
-    for (int k = 0; k < interpLength; ++k)
-        a += interpTaps0[k] * window[k];
-
-    float b = 0.0f;
-    for (int k = 0; k < interpLength - 1; ++k)
-        b += interpTaps1[k] * window[1 + k];
-
-    const float ya = processBands (a);
-    const float yb = processBands (b);
-
-    pushDecimation (ya);
-
-    const float* bandOutputs = decimHistory + decimIndex;
-    float y = 0.0f;
-    for (int k = 0; k < decimLength; ++k)
-        y += bandOutputs[k] * eqprototype::taps[static_cast<std::size_t> (k)];
-
-    pushDecimation (yb);
-    return y;
-}
-
-float EqSection::processBands (float v) noexcept
-{
-    for (int i = 0; i < numBands; ++i)
+    // A non-finite sample would stay in the filter's state for good; the
+    // band starts again from rest instead.
+    if (! std::isfinite (y))
     {
-        double y = biquads[i].process (v);
-
-        // A non-finite sample would stay in the filter's state for good;
-        // the band starts again from rest instead.
-        if (! std::isfinite (y))
-        {
-            biquads[i].clearState();
-            y = 0.0;
-        }
-
-        v = bandStages[i].processSample (static_cast<float> (y));
+        biquad.clearState();
+        y = 0.0;
     }
 
-    return v;
+    return bandStages[index].processSample (static_cast<float> (y));
+}
+
+float EqSection::processSample (float x) noexcept
+{
+    // The first internal sample lies 22.5 host samples behind the input, the
+    // second 22. Each band takes the first, then the second, as two calls in
+    // a row would; interleaving the two keeps both chains of bands in flight.
+    float a = interpolate (x, interpPending0, interpTaps0);
+    float b = interpolate (x, interpPending1, interpTaps1);
+    for (int i = 0; i < numBands; ++i)
+    {
+        a = processBand (i, a);
+        b = processBand (i, b);
+    }
+    return decimate (a, b);
 }
 
 float EqSection::delayDry (float x) noexcept
@@ -120,8 +118,13 @@ float EqSection::delayDry (float x) noexcept
     return delayed;
 }
 
-void EqSection::pushDecimation (float y) noexcept
+float EqSection::decimate (float first, float second) noexcept
 {
-    decimHistory[decimIndex] = decimHistory[decimIndex + decimLength] = y;
-    decimIndex = nextRingPosition (decimIndex, decimLength);
+    // The first sample is the newest input of the completed output; both are
+    // inputs of every later one, the first before the second.
+    const float y = decimPending[0] + decimTapsFirst[0] * first;
+    for (int j = 1; j < decimPendingLength; ++j)
+        decimPending[j - 1] = decimPending[j] + decimTapsFirst[j] * first + decimTapsSecond[j] * second;
+    decimPending[decimPendingLength - 1] = 0.0f;
+    return y;
 }

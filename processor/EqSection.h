@@ -49,25 +49,37 @@ private:
     static constexpr int interpLength = static_cast<int> (eqprototype::centre) + 1; // 46
     static constexpr int decimLength = static_cast<int> (eqprototype::length);      // 91
 
+    static constexpr int decimPendingLength = (decimLength + 1) / 2; // 46
+
     norvwirn::OpAmpStage bandStages[numBands];
     double internalRate = 48000.0;
     EqBand bands[numBands];
     Biquad biquads[numBands];
-    float interpTaps0[interpLength] {};     // 2 h[2k]
-    float interpTaps1[interpLength - 1] {}; // 2 h[2k + 1]
-    float interpHistory[2 * interpLength] {};
-    float decimHistory[2 * decimLength] {};
+
+    // The resampling filters sum every output oldest input first, in the
+    // order of the taps, but add each product as soon as its input arrives:
+    // entry j of a pending array is the partial sum of the output j calls
+    // ahead, and a call completes entry 0 with one product. The last entry is
+    // always 0, the empty sum the next output starts from. The taps are
+    // stored in the order the pending entries use them.
+    float interpTaps0[interpLength] {};     // j: 2 h[90 - 2j], the first internal sample
+    float interpTaps1[interpLength - 1] {}; // j: 2 h[89 - 2j], the second
+    float interpPending0[interpLength] {};
+    float interpPending1[interpLength - 1] {};
+    float decimTapsFirst[decimPendingLength] {};  // j: h[90 - 2j], weighting the first internal sample
+    float decimTapsSecond[decimPendingLength] {}; // j: h[91 - 2j] (j >= 1), weighting the second
+    float decimPending[decimPendingLength] {};
     float dryDelay[latencySamples] {};
-    std::int32_t interpIndex = 0;
-    std::int32_t decimIndex = 0;
     std::int32_t dryIndex = 0;
 
     /** Redesigns one band, or all four, from the stored settings. */
     void updateBand (int index) noexcept;
     void updateAllBands() noexcept;
 
-    /** One internal-rate sample through the four bands and their stages. */
-    float processBands (float v) noexcept;
+    /** One internal-rate sample through one band and its stage. */
+    float processBand (int index, float v) noexcept;
 
-    void pushDecimation (float y) noexcept;
+    /** The two band outputs of a call into the decimator; returns the host
+        sample the first completes. */
+    float decimate (float first, float second) noexcept;
 };
