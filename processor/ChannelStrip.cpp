@@ -115,18 +115,61 @@ void ChannelStrip::setParameters(const ParameterSnapshot& s)
 
 float ChannelStrip::processSample(float x, float key)
 {
+    ChannelStrip* const strips[] = { this };
+    float samples[] = { x };
+    processStrips(strips, samples, key);
+    return samples[0];
+}
+
+void ChannelStrip::processPair(ChannelStrip& left, ChannelStrip& right, float xL, float xR, float key, float& yL, float& yR)
+{
+    ChannelStrip* const strips[] = { &left, &right };
+    float samples[] = { xL, xR };
+    processStrips(strips, samples, key);
+    yL = samples[0];
+    yR = samples[1];
+}
+
+template <std::size_t N>
+void ChannelStrip::processStrips(ChannelStrip* const (&strips)[N], float (&x)[N], float key)
+{
+    // Each section runs for every strip before the next one starts: the
+    // strips' chains are independent, so the processor overlaps them. The
+    // dynamics keep the strips' order, which the stereo link relies on: the
+    // first strip reads its partner's reductions of the previous sample, the
+    // second the first's of this one.
+    float detector[N];
+    DynamicsGains gains[N];
+    for (std::size_t c = 0; c < N; ++c)
+        x[c] = strips[c]->processFrontEnd(x[c]);
+    for (std::size_t c = 0; c < N; ++c)
+        x[c] = strips[c]->filters.process(strips[c]->addInputNoise(x[c]));
+    for (std::size_t c = 0; c < N; ++c)
+        detector[c] = strips[c]->placeEqualiser(x[c], key);
+    for (std::size_t c = 0; c < N; ++c)
+        gains[c] = strips[c]->processDynamics(detector[c]);
+    for (std::size_t c = 0; c < N; ++c)
+        x[c] = strips[c]->applyDynamics(x[c], gains[c]);
+    for (std::size_t c = 0; c < N; ++c)
+        x[c] = strips[c]->processOutput(x[c]);
+}
+
+float ChannelStrip::processFrontEnd(float x)
+{
     inputGainSmoothed += (inputGainTarget - inputGainSmoothed) * gainSmoothCoeff;
     faderGainSmoothed += (faderGainTarget - faderGainSmoothed) * gainSmoothCoeff;
     trimGainSmoothed += (trimGainTarget - trimGainSmoothed) * gainSmoothCoeff;
 
     x = x * (padIn * phaseSign);
     x = processInputStage(x);
-    x = x * padOut;
-    x = addInputNoise(x);
-    x = filters.process(x);
+    return x * padOut;
+}
 
+float ChannelStrip::placeEqualiser(float& x, float key)
+{
     // The equaliser before the dynamics, or in the detector path only; the
-    // detector hears the key input while "Gate Ext Key" is on.
+    // detector hears the key input while "Gate Ext Key" is on. Returns the
+    // detector's sample.
     float detector = key;
     if (eqSidechain)
     {
@@ -142,13 +185,19 @@ float ChannelStrip::processSample(float x, float key)
         if (!gateKey)
             detector = x;
     }
+    return detector;
+}
 
-    const DynamicsGains gains = processDynamics(detector);
+float ChannelStrip::applyDynamics(float x, DynamicsGains gains)
+{
     if (gains.totalDb != 0.0f)
         x = x * decibelsToGain(gains.totalDb);
     x = applyVcaColour(x, gains.totalDb);
-    x = applyMakeup(x, gains.compReductionDb);
+    return applyMakeup(x, gains.compReductionDb);
+}
 
+float ChannelStrip::processOutput(float x)
+{
     if (!eqSidechain && !eqPreDyn)
         x = processEqInsert(x);
 

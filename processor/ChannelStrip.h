@@ -9,6 +9,7 @@
 #include "processor/ParameterSnapshot.h"
 #include "processor/SupplyModel.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // One channel of the console: pad and phase, microphone or line input stage,
@@ -40,6 +41,11 @@ public:
     // One sample of the channel; key is the sidechain sample (0 without one).
     float processSample(float x, float key);
 
+    // One sample of a stereo pair sharing the key: the same results as
+    // left.processSample() then right.processSample(), with the two channels'
+    // independent work interleaved so the processor runs both at once.
+    static void processPair(ChannelStrip& left, ChannelStrip& right, float xL, float xR, float key, float& yL, float& yR);
+
     // Gain reductions of the last processed sample, dB (0 while the section is off).
     float compReductionDb() const noexcept { return compOn ? compGainDb : 0.0f; }
     float gateReductionDb() const noexcept { return gateMode != dynamics::gateOff ? gateGainDb : 0.0f; }
@@ -68,11 +74,19 @@ private:
         float gateRelease = 1.0f;       // the set release
     };
 
+    // One sample of every strip given, section by section.
+    template <std::size_t N>
+    static void processStrips(ChannelStrip* const (&strips)[N], float (&x)[N], float key);
+
     double samplesPerMs() const noexcept { return sampleRate * 0.001; }
     void updateDynamicsCoeffs();
+    float processFrontEnd(float x);
     float processInputStage(float x);
     float addInputNoise(float x);
+    float placeEqualiser(float& x, float key);
     float processEqInsert(float x);
+    float applyDynamics(float x, DynamicsGains gains);
+    float processOutput(float x);
     DynamicsGains processDynamics(float detector);
     float applyVcaColour(float x, float gainDb);
     float applyMakeup(float x, float compReductionDb);

@@ -119,17 +119,22 @@ void TolmStripProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         }
 
         const auto x = channel1[j];
-        const auto y = leftStrip.processSample (x, k);
-        channel1[j] = y;
-        stats.add (x, y);
 
-        if (channel2 != nullptr)
+        if (channel2 == nullptr)
         {
-            const auto x2 = channel2[j];
-            const auto y2 = rightStrip.processSample (x2, k);
-            channel2[j] = y2;
-            stats.add (x2, y2);
+            const auto y = leftStrip.processSample (x, k);
+            channel1[j] = y;
+            stats.add (x, y);
+            continue;
         }
+
+        const auto x2 = channel2[j];
+        float y, y2;
+        ChannelStrip::processPair (leftStrip, rightStrip, x, x2, k, y, y2);
+        channel1[j] = y;
+        channel2[j] = y2;
+        stats.add (x, y);
+        stats.add (x2, y2);
     }
 
     if (forceMono)
