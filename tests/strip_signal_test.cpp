@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 using namespace striptest;
@@ -251,6 +253,75 @@ TEST(ChannelStrip, IdenticallyPreparedStripsProduceIdenticalOutput)
     const auto outA = run(*a, samples(500), sine(440.0, 0.3));
     const auto outB = run(*b, samples(500), sine(440.0, 0.3));
     EXPECT_EQ(outA, outB);
+}
+
+TEST(ChannelStrip, PairMatchesTheTwoStripsRunOneAfterTheOtherBitForBit)
+{
+    struct Case { const char* name; bool line; bool preDyn; bool sidechain; bool gateKey; std::int32_t linkMode; };
+    const Case cases[] = {
+        { "microphone, EQ after, linked", false, false, false, false, 1 },
+        { "line, EQ before, linked", true, true, false, false, 1 },
+        { "microphone, EQ in the detector, linked", false, false, true, false, 1 },
+        { "line, keyed gate, linked", true, false, false, true, 1 },
+        { "microphone, unlinked", false, false, false, false, 0 },
+    };
+
+    const auto bits = [](float v) {
+        std::uint32_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+
+    for (const Case& c : cases)
+    {
+        ParameterSnapshot s;
+        s.line = c.line;
+        s.inGain = 40.0f;
+        s.hpfOn = s.lpfOn = true;
+        s.compOn = true;
+        s.compThr = -10.0f;
+        s.compRel = 3000.0f;
+        s.gateMode = 2;
+        s.gateThr = -25.0f;
+        s.eqPreDyn = c.preDyn;
+        s.eqSidechain = c.sidechain;
+        s.gateKey = c.gateKey;
+        s.loGain = s.m1Gain = s.m2Gain = s.hiGain = 4.0f;
+        s.linkMode = c.linkMode;
+
+        ChannelStrip single[2], paired[2];
+        for (ChannelStrip* pair : { single, paired })
+        {
+            for (int i = 0; i < 2; ++i)
+            {
+                pair[i].prepare(rate);
+                pair[i].setParameters(s);
+                pair[i].partner = &pair[1 - i];
+            }
+        }
+
+        bool identical = true;
+        for (long i = 0; i < 9600 && identical; ++i)
+        {
+            // Quiet and loud passages in each channel at different times, so
+            // each side of the link leads in turn, and one NaN.
+            const float xL = i == 5000 ? std::numeric_limits<float>::quiet_NaN()
+                                       : sineSample(220.0, rate, i, i % 4800 < 2400 ? 0.01 : 0.8);
+            const float xR = sineSample(330.0, rate, i, (i + 1200) % 4800 < 2400 ? 0.01 : 0.8);
+            const float key = sineSample(1000.0, rate, i, i % 2400 < 1200 ? 0.0 : 0.3);
+
+            const float expectedL = single[0].processSample(xL, key);
+            const float expectedR = single[1].processSample(xR, key);
+            float yL, yR;
+            ChannelStrip::processPair(paired[0], paired[1], xL, xR, key, yL, yR);
+
+            identical = bits(yL) == bits(expectedL) && bits(yR) == bits(expectedR);
+            for (int side = 0; side < 2; ++side)
+                identical = identical && bits(paired[side].compReductionDb()) == bits(single[side].compReductionDb())
+                            && bits(paired[side].gateReductionDb()) == bits(single[side].gateReductionDb());
+            EXPECT_TRUE(identical) << c.name << ", sample " << i;
+        }
+    }
 }
 
 TEST(ChannelStrip, HumFadesAfterTheSignalStopsLeavingTheNoiseFloor)
