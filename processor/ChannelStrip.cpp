@@ -151,6 +151,8 @@ void ChannelStrip::processStrips(ChannelStrip* const (&strips)[N], float (&x)[N]
     for (std::size_t c = 0; c < N; ++c)
         x[c] = strips[c]->applyDynamics(x[c], gains[c]);
     for (std::size_t c = 0; c < N; ++c)
+        x[c] = strips[c]->placeEqualiserAfter(x[c]);
+    for (std::size_t c = 0; c < N; ++c)
         x[c] = strips[c]->processOutput(x[c]);
 }
 
@@ -196,11 +198,13 @@ float ChannelStrip::applyDynamics(float x, DynamicsGains gains)
     return applyMakeup(x, gains.compReductionDb);
 }
 
+float ChannelStrip::placeEqualiserAfter(float x)
+{
+    return !eqSidechain && !eqPreDyn ? processEqInsert(x) : x;
+}
+
 float ChannelStrip::processOutput(float x)
 {
-    if (!eqSidechain && !eqPreDyn)
-        x = processEqInsert(x);
-
     x = x * faderGainSmoothed;
     x = outputStage.processSample(x);
     x = x * trimGainSmoothed;

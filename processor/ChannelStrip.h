@@ -86,6 +86,7 @@ private:
     float placeEqualiser(float& x, float key);
     float processEqInsert(float x);
     float applyDynamics(float x, DynamicsGains gains);
+    float placeEqualiserAfter(float x);
     float processOutput(float x);
     DynamicsGains processDynamics(float detector);
     float applyVcaColour(float x, float gainDb);
