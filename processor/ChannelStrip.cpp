@@ -143,6 +143,8 @@ void ChannelStrip::processStrips(ChannelStrip* const (&strips)[N], float (&x)[N]
     for (std::size_t c = 0; c < N; ++c)
         x[c] = strips[c]->processFrontEnd(x[c]);
     for (std::size_t c = 0; c < N; ++c)
+        x[c] = strips[c]->processInputAmplifier(x[c]);
+    for (std::size_t c = 0; c < N; ++c)
         x[c] = strips[c]->filters.process(strips[c]->addInputNoise(x[c]));
     for (std::size_t c = 0; c < N; ++c)
         detector[c] = strips[c]->placeEqualiser(x[c], key);
@@ -163,8 +165,7 @@ float ChannelStrip::processFrontEnd(float x)
     trimGainSmoothed += (trimGainTarget - trimGainSmoothed) * gainSmoothCoeff;
 
     x = x * (padIn * phaseSign);
-    x = processInputStage(x);
-    return x * padOut;
+    return lineMode ? x : processMicTransformer(x);
 }
 
 float ChannelStrip::placeEqualiser(float& x, float key)
@@ -211,14 +212,8 @@ float ChannelStrip::processOutput(float x)
     return applySupply(x);
 }
 
-float ChannelStrip::processInputStage(float x)
+float ChannelStrip::processMicTransformer(float x)
 {
-    if (lineMode)
-        return lineStage.processSample(x) * inputGainSmoothed;
-
-    // The microphone gain sets how hard the preamplifier is driven; dividing
-    // by the drive afterwards restores the level.
-    const float drive = inputGainSmoothed * 0.1f;
     float t = transformer.processSample(x);
     if (!std::isfinite(t))
     {
@@ -228,7 +223,18 @@ float ChannelStrip::processInputStage(float x)
     if (std::fabs(t) < 1e-25f)
         t = 0.0f;
     micBandState += (t - micBandState) * micBandCoeff;
-    return micPreamp.processSample(micBandState * drive) / drive;
+    return micBandState;
+}
+
+float ChannelStrip::processInputAmplifier(float x)
+{
+    if (lineMode)
+        return lineStage.processSample(x) * inputGainSmoothed * padOut;
+
+    // The microphone gain sets how hard the preamplifier is driven; dividing
+    // by the drive afterwards restores the level.
+    const float drive = inputGainSmoothed * 0.1f;
+    return micPreamp.processSample(x * drive) / drive * padOut;
 }
 
 float ChannelStrip::addInputNoise(float x)

@@ -81,7 +81,8 @@ private:
     double samplesPerMs() const noexcept { return sampleRate * 0.001; }
     void updateDynamicsCoeffs();
     float processFrontEnd(float x);
-    float processInputStage(float x);
+    float processMicTransformer(float x);
+    float processInputAmplifier(float x);
     float addInputNoise(float x);
     float placeEqualiser(float& x, float key);
     float processEqInsert(float x);
