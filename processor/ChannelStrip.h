@@ -80,15 +80,16 @@ private:
 
     double samplesPerMs() const noexcept { return sampleRate * 0.001; }
     void updateDynamicsCoeffs();
-    float processFrontEnd(float x);
+    // The sections of one sample, in signal order.
+    float processFrontEnd(float x); // gain glides, pad and phase, microphone transformer
     float processMicTransformer(float x);
-    float processInputAmplifier(float x);
+    float processInputAmplifier(float x); // line stage or microphone preamplifier
     float addInputNoise(float x);
-    float placeEqualiser(float& x, float key);
+    float placeEqualiser(float& x, float key); // returns the detector's sample
     float processEqInsert(float x);
     float applyDynamics(float x, DynamicsGains gains);
     float placeEqualiserAfter(float x);
-    float processOutput(float x);
+    float processOutput(float x); // fader, output stage, trim, supply
     DynamicsGains processDynamics(float detector);
     float applyVcaColour(float x, float gainDb);
     float applyMakeup(float x, float compReductionDb);
