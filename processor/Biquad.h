@@ -10,15 +10,11 @@ struct BiquadCoefficients
     double a2 = 0.0;
 };
 
-/** One second-order section in transposed direct form II, in double.
-    A default-constructed section passes its input unchanged. */
-struct Biquad
+/** One second-order section in transposed direct form II, in double: its
+    coefficients and its two states. A default-constructed section passes its
+    input unchanged. */
+struct Biquad : BiquadCoefficients
 {
-    double b0 = 1.0;
-    double b1 = 0.0;
-    double b2 = 0.0;
-    double a1 = 0.0;
-    double a2 = 0.0;
     double s1 = 0.0;
     double s2 = 0.0;
 
@@ -26,11 +22,7 @@ struct Biquad
         glides to its new response. */
     void setCoefficients (const BiquadCoefficients& c) noexcept
     {
-        b0 = c.b0;
-        b1 = c.b1;
-        b2 = c.b2;
-        a1 = c.a1;
-        a2 = c.a2;
+        static_cast<BiquadCoefficients&> (*this) = c;
     }
 
     void clearState() noexcept
