@@ -2,6 +2,7 @@
 
 #include "processor/TolmStripProcessor.h"
 #include "tests/support/BusLayouts.h"
+#include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,6 @@ using Set = juce::AudioChannelSet;
 constexpr double rate = 48000.0;
 constexpr int blockSize = 256;
 
-void fillSine (juce::AudioBuffer<float>& buffer, int channel, float amplitude, float cyclesPerSample, int startSample)
-{
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        buffer.setSample (channel, i, amplitude * std::sin (juce::MathConstants<float>::twoPi * cyclesPerSample * (float) (startSample + i)));
-}
 
 class Vst3SessionTest : public ::testing::Test
 {

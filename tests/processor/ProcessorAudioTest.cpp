@@ -1,5 +1,6 @@
 #include "processor/TolmStripProcessor.h"
 #include "tests/support/BusLayouts.h"
+#include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,6 @@ struct LatencyListener : juce::AudioProcessorListener
     }
 };
 
-void fillSine (juce::AudioBuffer<float>& buffer, int channel, float amplitude, float cyclesPerSample, int startSample = 0)
-{
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        buffer.setSample (channel, i, amplitude * std::sin (juce::MathConstants<float>::twoPi * cyclesPerSample * (float) (startSample + i)));
-}
 
 float rmsOf (const juce::AudioBuffer<float>& buffer, int channel)
 {
