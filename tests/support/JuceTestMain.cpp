@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 // Test entry point for code that needs JUCE's message manager. It also points
 // the per-user settings folder at a fresh temporary folder, so that no test
 // ever reads or writes the real user's files.
 int main (int argc, char** argv)
 {
-    // A unique name: tests run as many processes at once, and each needs its own folder.
+    // A unique name: tests run as many processes at once, and each needs its own
+    // folder. Random names alone can repeat in processes started together.
     const auto settingsRoot = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getChildFile ("norv-test-settings-" + juce::Uuid().toString());
+                                  .getChildFile ("norv-test-settings-" + juce::String ((int) getpid()) + "-" + juce::Uuid().toString());
     settingsRoot.createDirectory();
     setenv ("XDG_CONFIG_HOME", settingsRoot.getFullPathName().toRawUTF8(), 1);
 
