@@ -15,7 +15,8 @@ int main (int argc, char** argv)
     const auto settingsRoot = juce::File::getSpecialLocation (juce::File::tempDirectory)
                                   .getChildFile ("norv-test-settings-" + juce::String ((int) getpid()) + "-" + juce::Uuid().toString());
     settingsRoot.createDirectory();
-    setenv ("XDG_CONFIG_HOME", settingsRoot.getFullPathName().toRawUTF8(), 1);
+    // JUCE on Linux keeps per-user settings under the home folder (~/.config).
+    setenv ("HOME", settingsRoot.getFullPathName().toRawUTF8(), 1);
 
     int result = 0;
     {
