@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -23,12 +24,28 @@ std::vector<float> noiseBlock()
     return block;
 }
 
+// state.range (0): 0 runs the block sample by sample, 1 in the section's
+// largest blocks.
 void runSection (benchmark::State& state, EqSection& eq)
 {
     const auto input = noiseBlock();
+    std::vector<float> output (input.size());
+    const bool inBlocks = state.range (0) != 0;
     for (auto _ : state)
-        for (const float x : input)
-            benchmark::DoNotOptimize (eq.processSample (x));
+    {
+        if (inBlocks)
+        {
+            for (int i = 0; i < blockSize; i += EqSection::maxBlockSize)
+                eq.processBlock (input.data() + i, output.data() + i, std::min (EqSection::maxBlockSize, blockSize - i));
+        }
+        else
+        {
+            for (int i = 0; i < blockSize; ++i)
+                output[static_cast<std::size_t> (i)] = eq.processSample (input[static_cast<std::size_t> (i)]);
+        }
+        benchmark::DoNotOptimize (output.data());
+        benchmark::ClobberMemory();
+    }
 
     state.SetItemsProcessed (state.iterations() * blockSize);
     state.counters["time_per_sample"] = benchmark::Counter (static_cast<double> (state.iterations() * blockSize),
@@ -47,7 +64,7 @@ static void EqSectionFourBandsActive (benchmark::State& state)
     eq.setBand (3, { EqBandType::highShelf, 10000.0f, 2.0f, 0.71f });
     runSection (state, eq);
 }
-BENCHMARK (EqSectionFourBandsActive);
+BENCHMARK (EqSectionFourBandsActive)->ArgName ("blocks")->Arg (0)->Arg (1);
 
 /** The same with every band bypassed, for comparison. */
 static void EqSectionFlat (benchmark::State& state)
@@ -56,6 +73,6 @@ static void EqSectionFlat (benchmark::State& state)
     eq.prepare (48000.0);
     runSection (state, eq);
 }
-BENCHMARK (EqSectionFlat);
+BENCHMARK (EqSectionFlat)->ArgName ("blocks")->Arg (0)->Arg (1);
 
 BENCHMARK_MAIN();

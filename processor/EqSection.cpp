@@ -79,35 +79,59 @@ void EqSection::updateAllBands() noexcept
         updateBand (i);
 }
 
-inline float EqSection::processBand (int index, float v) noexcept
+void EqSection::processBand (int index, float* samples, int numSamples) noexcept
 {
-    Biquad& biquad = biquads[index];
-    double y = biquad.process (v);
+    // Working on copies lets the compiler keep the band's states in
+    // registers across the samples instead of in memory.
+    Biquad biquad = biquads[index];
+    norvwirn::OpAmpStage stage = bandStages[index];
 
-    // A non-finite sample would stay in the filter's state for good; the
-    // band starts again from rest instead.
-    if (! std::isfinite (y))
+    for (int i = 0; i < numSamples; ++i)
     {
-        biquad.clearState();
-        y = 0.0;
+        double y = biquad.process (samples[i]);
+
+        // A non-finite sample would stay in the filter's state for good; the
+        // band starts again from rest instead.
+        if (! std::isfinite (y))
+        {
+            biquad.clearState();
+            y = 0.0;
+        }
+
+        samples[i] = stage.processSample (static_cast<float> (y));
     }
 
-    return bandStages[index].processSample (static_cast<float> (y));
+    biquads[index] = biquad;
+    bandStages[index] = stage;
 }
 
 float EqSection::processSample (float x) noexcept
 {
-    // The first internal sample lies 22.5 host samples behind the input, the
-    // second 22. Each band takes the first, then the second, as two calls in
-    // a row would; interleaving the two keeps both chains of bands in flight.
-    float a = interpolate (x, interpPending0, interpTaps0);
-    float b = interpolate (x, interpPending1, interpTaps1);
-    for (int i = 0; i < numBands; ++i)
+    float y;
+    processBlock (&x, &y, 1);
+    return y;
+}
+
+void EqSection::processBlock (const float* input, float* output, int numSamples) noexcept
+{
+    assert (numSamples >= 0 && numSamples <= maxBlockSize);
+
+    // Each host sample becomes two internal ones: the first lies 22.5 host
+    // samples behind its input, the second 22, and the bands take them in
+    // that order.
+    float internal[2 * maxBlockSize];
+    for (int i = 0; i < numSamples; ++i)
     {
-        a = processBand (i, a);
-        b = processBand (i, b);
+        internal[2 * i] = interpolate (input[i], interpPending0, interpTaps0);
+        internal[2 * i + 1] = interpolate (input[i], interpPending1, interpTaps1);
     }
-    return decimate (a, b);
+
+    // Each band runs through the whole block before the next.
+    for (int band = 0; band < numBands; ++band)
+        processBand (band, internal, 2 * numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+        output[i] = decimate (internal[2 * i], internal[2 * i + 1]);
 }
 
 float EqSection::delayDry (float x) noexcept

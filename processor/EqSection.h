@@ -26,6 +26,7 @@ public:
     static constexpr int numBands = 4;
     static constexpr int latencySamples = 45;
     static constexpr float qPerGain = 0.7f;
+    static constexpr int maxBlockSize = 32;
 
     /** Readies the section for a host rate: clears every history, the dry
         delay and the band states, prepares the band stages at twice the rate
@@ -41,6 +42,12 @@ public:
     /** One host-rate sample through the equaliser: returns the input of
         latencySamples calls earlier, equalised. */
     float processSample (float x) noexcept;
+
+    /** Up to maxBlockSize host-rate samples, in place or not: the same
+        results as processSample on each in turn. Each band runs through the
+        block, so the processor overlaps the samples' work instead of waiting
+        on one sample's chain of bands. */
+    void processBlock (const float* input, float* output, int numSamples) noexcept;
 
     /** Returns the sample stored latencySamples calls earlier and stores x. */
     float delayDry (float x) noexcept;
@@ -76,8 +83,8 @@ private:
     void updateBand (int index) noexcept;
     void updateAllBands() noexcept;
 
-    /** One internal-rate sample through one band and its stage. */
-    float processBand (int index, float v) noexcept;
+    /** Internal-rate samples through one band and its stage, in place. */
+    void processBand (int index, float* samples, int numSamples) noexcept;
 
     /** The two band outputs of a call into the decimator; returns the host
         sample the first completes. */
