@@ -1,12 +1,16 @@
-// ns per ChannelStrip::processSample at 48 kHz, with every section of the
-// channel in and with everything out.
+// ns per sample of a channel strip at 48 kHz, with every section of the
+// channel in and with everything out: one sample at a time through
+// processSample, and in host blocks through processBlock.
 #include "processor/ChannelStrip.h"
 
 #include <benchmark/benchmark.h>
 
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -58,30 +62,71 @@ std::vector<float> programme()
     return signal;
 }
 
-void processSample(benchmark::State& state, const ParameterSnapshot& settings)
+// Flushes denormals to zero for its lifetime, as the audio callback does.
+class ScopedFlushToZero
 {
-    // The audio callback runs with denormals flushed to zero.
-    const unsigned int savedCsr = _mm_getcsr();
-    _mm_setcsr(savedCsr | 0x8040u); // FTZ | DAZ
+public:
+    ScopedFlushToZero() { _mm_setcsr(savedCsr | 0x8040u); } // FTZ | DAZ
+    ~ScopedFlushToZero() { _mm_setcsr(savedCsr); }
 
+private:
+    const unsigned int savedCsr = _mm_getcsr();
+};
+
+constexpr std::size_t hostBlockSize = 256;
+
+std::unique_ptr<ChannelStrip> preparedStrip()
+{
     auto strip = std::make_unique<ChannelStrip>();
     strip->prepare(48000.0);
+    return strip;
+}
+
+// One sample at a time through processSample.
+void processSample(benchmark::State& state, const ParameterSnapshot& settings)
+{
+    const ScopedFlushToZero flushToZero;
+    auto strip = preparedStrip();
     const auto input = programme();
     std::size_t i = 0;
     for (auto _ : state)
     {
         // A new block every 256 samples, as the host would call it.
-        if ((i & 255u) == 0)
+        if (i % hostBlockSize == 0)
             strip->setParameters(settings);
         benchmark::DoNotOptimize(strip->processSample(input[i], 0.0f));
         i = i + 1 < input.size() ? i + 1 : 0;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-    _mm_setcsr(savedCsr);
+}
+
+// Host blocks of 256 samples through processBlock, as the plug-in runs the
+// strip; the time is per sample.
+void processBlock(benchmark::State& state, const ParameterSnapshot& settings)
+{
+    const ScopedFlushToZero flushToZero;
+    auto strip = preparedStrip();
+    const auto input = programme();
+    std::vector<float> block(hostBlockSize);
+    std::size_t i = 0;
+    for (auto _ : state)
+    {
+        strip->setParameters(settings);
+        std::copy(input.begin() + static_cast<std::ptrdiff_t>(i),
+                  input.begin() + static_cast<std::ptrdiff_t>(i + hostBlockSize), block.begin());
+        strip->processBlock(block.data(), nullptr, static_cast<int>(hostBlockSize));
+        benchmark::DoNotOptimize(block.data());
+        i = i + 2 * hostBlockSize <= input.size() ? i + hostBlockSize : 0;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * hostBlockSize));
+    state.counters["time_per_sample"] = benchmark::Counter(static_cast<double>(state.iterations() * hostBlockSize),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 } // namespace
 
 BENCHMARK_CAPTURE(processSample, everything_on, everythingOn());
 BENCHMARK_CAPTURE(processSample, everything_off, everythingOff());
+BENCHMARK_CAPTURE(processBlock, everything_on, everythingOn());
+BENCHMARK_CAPTURE(processBlock, everything_off, everythingOff());
 
 BENCHMARK_MAIN();

@@ -116,100 +116,141 @@ void ChannelStrip::setParameters(const ParameterSnapshot& s)
 float ChannelStrip::processSample(float x, float key)
 {
     ChannelStrip* const strips[] = { this };
-    float samples[] = { x };
-    processStrips(strips, samples, key);
-    return samples[0];
+    float* const samples[] = { &x };
+    processRun(strips, samples, &key, 1);
+    return x;
 }
 
-void ChannelStrip::processPair(ChannelStrip& left, ChannelStrip& right, float xL, float xR, float key, float& yL, float& yR)
+void ChannelStrip::processBlock(float* samples, const float* key, int numSamples)
+{
+    ChannelStrip* const strips[] = { this };
+    float* const channels[] = { samples };
+    processStrips(strips, channels, key, numSamples);
+}
+
+void ChannelStrip::processPairBlock(ChannelStrip& left, ChannelStrip& right, float* leftSamples, float* rightSamples,
+                                   const float* key, int numSamples)
 {
     ChannelStrip* const strips[] = { &left, &right };
-    float samples[] = { xL, xR };
-    processStrips(strips, samples, key);
-    yL = samples[0];
-    yR = samples[1];
+    float* const channels[] = { leftSamples, rightSamples };
+    processStrips(strips, channels, key, numSamples);
 }
 
 template <std::size_t N>
-void ChannelStrip::processStrips(ChannelStrip* const (&strips)[N], float (&x)[N], float key)
+void ChannelStrip::processStrips(ChannelStrip* const (&strips)[N], float* const (&samples)[N], const float* key,
+                                 int numSamples)
 {
-    // Each section runs for every strip before the next one starts: the
-    // strips' chains are independent, so the processor overlaps them. The
-    // dynamics keep the strips' order, which the stereo link relies on: the
-    // first strip reads its partner's reductions of the previous sample, the
-    // second the first's of this one.
-    float detector[N];
-    DynamicsGains gains[N];
-    for (std::size_t c = 0; c < N; ++c)
-        x[c] = strips[c]->processFrontEnd(x[c]);
-    for (std::size_t c = 0; c < N; ++c)
-        x[c] = strips[c]->processInputAmplifier(x[c]);
-    for (std::size_t c = 0; c < N; ++c)
-        x[c] = strips[c]->filters.process(strips[c]->addInputNoise(x[c]));
-    for (std::size_t c = 0; c < N; ++c)
-        detector[c] = strips[c]->placeEqualiser(x[c], key);
-    for (std::size_t c = 0; c < N; ++c)
-        gains[c] = strips[c]->processDynamics(detector[c]);
-    for (std::size_t c = 0; c < N; ++c)
-        x[c] = strips[c]->applyDynamics(x[c], gains[c]);
-    for (std::size_t c = 0; c < N; ++c)
-        x[c] = strips[c]->placeEqualiserAfter(x[c]);
-    for (std::size_t c = 0; c < N; ++c)
-        x[c] = strips[c]->processOutput(x[c]);
+    for (int start = 0; start < numSamples; start += maxRunLength)
+    {
+        float* run[N];
+        for (std::size_t c = 0; c < N; ++c)
+            run[c] = samples[c] + start;
+        processRun(strips, run, key != nullptr ? key + start : nullptr, std::min(maxRunLength, numSamples - start));
+    }
 }
 
-float ChannelStrip::processFrontEnd(float x)
+template <std::size_t N>
+void ChannelStrip::processRun(ChannelStrip* const (&strips)[N], float* const (&samples)[N], const float* key,
+                              int numSamples)
 {
-    inputGainSmoothed += (inputGainTarget - inputGainSmoothed) * gainSmoothCoeff;
-    faderGainSmoothed += (faderGainTarget - faderGainSmoothed) * gainSmoothCoeff;
-    trimGainSmoothed += (trimGainTarget - trimGainSmoothed) * gainSmoothCoeff;
-
-    x = x * (padIn * phaseSign);
-    return lineMode ? x : processMicTransformer(x);
+    // Each section runs through the whole run before the next one starts, so
+    // the processor overlaps the work of many samples instead of waiting on
+    // one sample's long chain of stages. Only the dynamics go sample by
+    // sample, strip by strip, as the stereo link needs: the first strip reads
+    // its partner's reductions of the previous sample, the second the
+    // first's of this one.
+    float detector[N][maxRunLength];
+    DynamicsGains gains[N][maxRunLength];
+    for (std::size_t c = 0; c < N; ++c)
+        strips[c]->processInput(samples[c], numSamples);
+    for (std::size_t c = 0; c < N; ++c)
+        strips[c]->placeEqualiser(samples[c], detector[c], key, numSamples);
+    for (int i = 0; i < numSamples; ++i)
+        for (std::size_t c = 0; c < N; ++c)
+            gains[c][i] = strips[c]->processDynamics(detector[c][i]);
+    for (std::size_t c = 0; c < N; ++c)
+        strips[c]->applyDynamics(samples[c], gains[c], numSamples);
+    for (std::size_t c = 0; c < N; ++c)
+        strips[c]->placeEqualiserAfter(samples[c], numSamples);
+    for (std::size_t c = 0; c < N; ++c)
+        strips[c]->processOutput(samples[c], numSamples);
 }
 
-float ChannelStrip::placeEqualiser(float& x, float key)
+void ChannelStrip::processInput(float* x, int n)
+{
+    float gain[maxRunLength];
+    for (int i = 0; i < n; ++i)
+    {
+        inputGainSmoothed += (inputGainTarget - inputGainSmoothed) * gainSmoothCoeff;
+        gain[i] = inputGainSmoothed;
+        x[i] = x[i] * (padIn * phaseSign);
+    }
+    if (!lineMode)
+        for (int i = 0; i < n; ++i)
+            x[i] = processMicTransformer(x[i]);
+    for (int i = 0; i < n; ++i)
+        x[i] = processInputAmplifier(x[i], gain[i]);
+    for (int i = 0; i < n; ++i)
+        x[i] = filters.process(addInputNoise(x[i], gain[i]));
+}
+
+void ChannelStrip::placeEqualiser(float* x, float* detector, const float* key, int n)
 {
     // The equaliser before the dynamics, or in the detector path only; the
-    // detector hears the key input while "Gate Ext Key" is on. Returns the
-    // detector's sample.
-    float detector = key;
+    // detector hears the key input while "Gate Ext Key" is on.
     if (eqSidechain)
     {
-        const float dry = eq.delayDry(x);
-        if (!gateKey)
-            detector = eqOn ? eq.processSample(x) : dry;
-        x = dry;
+        const bool equaliseDetector = eqOn && !gateKey;
+        if (equaliseDetector)
+            eq.processBlock(x, detector, n);
+        for (int i = 0; i < n; ++i)
+        {
+            const float dry = eq.delayDry(x[i]);
+            if (!equaliseDetector)
+                detector[i] = dry;
+            x[i] = dry;
+        }
     }
     else
     {
         if (eqPreDyn)
-            x = processEqInsert(x);
-        if (!gateKey)
-            detector = x;
+            processEqInsert(x, n);
+        std::copy(x, x + n, detector);
     }
-    return detector;
+
+    if (gateKey)
+        for (int i = 0; i < n; ++i)
+            detector[i] = key != nullptr ? key[i] : 0.0f;
 }
 
-float ChannelStrip::applyDynamics(float x, DynamicsGains gains)
+void ChannelStrip::applyDynamics(float* x, const DynamicsGains* gains, int n)
 {
-    if (gains.totalDb != 0.0f)
-        x = x * decibelsToGain(gains.totalDb);
-    x = applyVcaColour(x, gains.totalDb);
-    return applyMakeup(x, gains.compReductionDb);
+    for (int i = 0; i < n; ++i)
+    {
+        float y = x[i];
+        if (gains[i].totalDb != 0.0f)
+            y = y * decibelsToGain(gains[i].totalDb);
+        y = applyVcaColour(y, gains[i].totalDb);
+        x[i] = applyMakeup(y, gains[i].compReductionDb);
+    }
 }
 
-float ChannelStrip::placeEqualiserAfter(float x)
+void ChannelStrip::placeEqualiserAfter(float* x, int n)
 {
-    return !eqSidechain && !eqPreDyn ? processEqInsert(x) : x;
+    if (!eqSidechain && !eqPreDyn)
+        processEqInsert(x, n);
 }
 
-float ChannelStrip::processOutput(float x)
+void ChannelStrip::processOutput(float* x, int n)
 {
-    x = x * faderGainSmoothed;
-    x = outputStage.processSample(x);
-    x = x * trimGainSmoothed;
-    return applySupply(x);
+    for (int i = 0; i < n; ++i)
+    {
+        faderGainSmoothed += (faderGainTarget - faderGainSmoothed) * gainSmoothCoeff;
+        trimGainSmoothed += (trimGainTarget - trimGainSmoothed) * gainSmoothCoeff;
+        x[i] = outputStage.processSample(x[i] * faderGainSmoothed) * trimGainSmoothed;
+    }
+    for (int i = 0; i < n; ++i)
+        x[i] = applySupply(x[i]);
 }
 
 float ChannelStrip::processMicTransformer(float x)
@@ -226,32 +267,36 @@ float ChannelStrip::processMicTransformer(float x)
     return micBandState;
 }
 
-float ChannelStrip::processInputAmplifier(float x)
+float ChannelStrip::processInputAmplifier(float x, float gain)
 {
     if (lineMode)
-        return lineStage.processSample(x) * inputGainSmoothed * padOut;
+        return lineStage.processSample(x) * gain * padOut;
 
     // The microphone gain sets how hard the preamplifier is driven; dividing
     // by the drive afterwards restores the level.
-    const float drive = inputGainSmoothed * 0.1f;
+    const float drive = gain * 0.1f;
     return micPreamp.processSample(x * drive) / drive * padOut;
 }
 
-float ChannelStrip::addInputNoise(float x)
+float ChannelStrip::addInputNoise(float x, float gain)
 {
     const float r = nextLcgSample(inputNoiseState);
     inputNoiseLowpass += (r - inputNoiseLowpass) * 0.0045f;
-    const float weight = lineMode ? inputGainSmoothed : 1.0f;
+    const float weight = lineMode ? gain : 1.0f;
     return x + (5.0f * inputNoiseLowpass + 0.78f * r) * 5.2e-8f * weight;
 }
 
-float ChannelStrip::processEqInsert(float x)
+void ChannelStrip::processEqInsert(float* x, int n)
 {
     // The equaliser always runs, so switching it in neither shifts the timing
     // nor starts it from stale state.
-    const float equalised = eq.processSample(x);
-    const float dry = eq.delayDry(x);
-    return eqOutputStage.processSample(eqOn ? equalised : dry);
+    float equalised[maxRunLength];
+    eq.processBlock(x, equalised, n);
+    for (int i = 0; i < n; ++i)
+    {
+        const float dry = eq.delayDry(x[i]);
+        x[i] = eqOutputStage.processSample(eqOn ? equalised[i] : dry);
+    }
 }
 
 void ChannelStrip::updateDynamicsCoeffs()

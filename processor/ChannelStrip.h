@@ -38,13 +38,22 @@ public:
     // Converts one block's control values; called before the block's samples.
     void setParameters(const ParameterSnapshot& s);
 
+    // Longest run of samples a strip processes at once; longer blocks are
+    // taken in runs of this length.
+    static constexpr int maxRunLength = EqSection::maxBlockSize;
+
     // One sample of the channel; key is the sidechain sample (0 without one).
     float processSample(float x, float key);
 
-    // One sample of a stereo pair sharing the key: the same results as
-    // left.processSample() then right.processSample(), with the two channels'
-    // independent work interleaved so the processor runs both at once.
-    static void processPair(ChannelStrip& left, ChannelStrip& right, float xL, float xR, float key, float& yL, float& yR);
+    // numSamples samples of the channel, in place: the same results as
+    // processSample() on each in turn. key holds as many sidechain samples,
+    // or is null without a sidechain.
+    void processBlock(float* samples, const float* key, int numSamples);
+
+    // The same for a stereo pair sharing the key: the results of
+    // left.processSample() then right.processSample() at each sample index.
+    static void processPairBlock(ChannelStrip& left, ChannelStrip& right, float* leftSamples, float* rightSamples,
+                                 const float* key, int numSamples);
 
     // Gain reductions of the last processed sample, dB (0 while the section is off).
     float compReductionDb() const noexcept { return compOn ? compGainDb : 0.0f; }
@@ -74,22 +83,30 @@ private:
         float gateRelease = 1.0f;       // the set release
     };
 
-    // One sample of every strip given, section by section.
+    // numSamples samples of every strip given, in runs of at most maxRunLength.
     template <std::size_t N>
-    static void processStrips(ChannelStrip* const (&strips)[N], float (&x)[N], float key);
+    static void processStrips(ChannelStrip* const (&strips)[N], float* const (&samples)[N], const float* key,
+                              int numSamples);
+
+    // One run of at most maxRunLength samples of every strip given, section
+    // by section.
+    template <std::size_t N>
+    static void processRun(ChannelStrip* const (&strips)[N], float* const (&samples)[N], const float* key,
+                           int numSamples);
 
     double samplesPerMs() const noexcept { return sampleRate * 0.001; }
     void updateDynamicsCoeffs();
-    // The sections of one sample, in signal order.
-    float processFrontEnd(float x); // gain glides, pad and phase, microphone transformer
+    // The sections of a run, in signal order, in place.
+    void processInput(float* x, int n); // gain glide, pad and phase, transformer, amplifier, noise, filters
+    void placeEqualiser(float* x, float* detector, const float* key, int n); // fills the detector's samples
+    void processEqInsert(float* x, int n);
+    void applyDynamics(float* x, const DynamicsGains* gains, int n);
+    void placeEqualiserAfter(float* x, int n);
+    void processOutput(float* x, int n); // fader, output stage, trim, supply
+    // The per-sample steps inside them.
     float processMicTransformer(float x);
-    float processInputAmplifier(float x); // line stage or microphone preamplifier
-    float addInputNoise(float x);
-    float placeEqualiser(float& x, float key); // returns the detector's sample
-    float processEqInsert(float x);
-    float applyDynamics(float x, DynamicsGains gains);
-    float placeEqualiserAfter(float x);
-    float processOutput(float x); // fader, output stage, trim, supply
+    float processInputAmplifier(float x, float gain); // line stage or microphone preamplifier
+    float addInputNoise(float x, float gain);
     DynamicsGains processDynamics(float detector);
     float applyVcaColour(float x, float gainDb);
     float applyMakeup(float x, float compReductionDb);

@@ -2,6 +2,7 @@
 
 #include "circuit/SharedTables.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -105,36 +106,38 @@ void TolmStripProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     const auto* key = numChannels > m ? buffer.getReadPointer (m) : nullptr;
     BlockStatistics stats;
 
-    for (int j = 0; j < numSamples; ++j)
+    // The strips work in place in runs; the runs' inputs are kept for the meters.
+    for (int start = 0; start < numSamples; start += ChannelStrip::maxRunLength)
     {
-        const auto k = key != nullptr ? key[j] : 0.0f;
+        const auto n = std::min (ChannelStrip::maxRunLength, numSamples - start);
+        const auto* runKey = key != nullptr ? key + start : nullptr;
+        auto* y = channel1 + start;
+        float x[ChannelStrip::maxRunLength];
 
-        if (forceMono)
+        if (channel2 == nullptr || forceMono)
         {
-            const auto x = (channel2[j] + channel1[j]) * 0.5f;
-            const auto y = leftStrip.processSample (x, k);
-            channel1[j] = y;
-            stats.add (x, y);
+            for (int i = 0; i < n; ++i)
+                x[i] = forceMono ? (channel2[start + i] + y[i]) * 0.5f : y[i];
+
+            std::copy (x, x + n, y);
+            leftStrip.processBlock (y, runKey, n);
+
+            for (int i = 0; i < n; ++i)
+                stats.add (x[i], y[i]);
             continue;
         }
 
-        const auto x = channel1[j];
+        auto* y2 = channel2 + start;
+        float x2[ChannelStrip::maxRunLength];
+        std::copy (y, y + n, x);
+        std::copy (y2, y2 + n, x2);
+        ChannelStrip::processPairBlock (leftStrip, rightStrip, y, y2, runKey, n);
 
-        if (channel2 == nullptr)
+        for (int i = 0; i < n; ++i)
         {
-            const auto y = leftStrip.processSample (x, k);
-            channel1[j] = y;
-            stats.add (x, y);
-            continue;
+            stats.add (x[i], y[i]);
+            stats.add (x2[i], y2[i]);
         }
-
-        const auto x2 = channel2[j];
-        float y, y2;
-        ChannelStrip::processPair (leftStrip, rightStrip, x, x2, k, y, y2);
-        channel1[j] = y;
-        channel2[j] = y2;
-        stats.add (x, y);
-        stats.add (x2, y2);
     }
 
     if (forceMono)

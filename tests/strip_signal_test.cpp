@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 using namespace striptest;
 
@@ -255,7 +257,7 @@ TEST(ChannelStrip, IdenticallyPreparedStripsProduceIdenticalOutput)
     EXPECT_EQ(outA, outB);
 }
 
-TEST(ChannelStrip, PairMatchesTheTwoStripsRunOneAfterTheOtherBitForBit)
+TEST(ChannelStrip, BlocksMatchTheStripsRunSampleBySampleBitForBit)
 {
     struct Case { const char* name; bool line; bool preDyn; bool sidechain; bool gateKey; std::int32_t linkMode; };
     const Case cases[] = {
@@ -289,7 +291,7 @@ TEST(ChannelStrip, PairMatchesTheTwoStripsRunOneAfterTheOtherBitForBit)
         s.loGain = s.m1Gain = s.m2Gain = s.hiGain = 4.0f;
         s.linkMode = c.linkMode;
 
-        ChannelStrip single[2], paired[2];
+        ChannelStrip single[2], paired[2], mono;
         for (ChannelStrip* pair : { single, paired })
         {
             for (int i = 0; i < 2; ++i)
@@ -299,27 +301,46 @@ TEST(ChannelStrip, PairMatchesTheTwoStripsRunOneAfterTheOtherBitForBit)
                 pair[i].partner = &pair[1 - i];
             }
         }
+        mono.prepare(rate);
+        s.linkMode = 0;
+        mono.setParameters(s);
 
-        bool identical = true;
-        for (long i = 0; i < 9600 && identical; ++i)
+        // Quiet and loud passages in each channel at different times, so each
+        // side of the link leads in turn, and one NaN.
+        const long length = 9600;
+        std::vector<float> left(length), right(length), key(length);
+        for (long i = 0; i < length; ++i)
         {
-            // Quiet and loud passages in each channel at different times, so
-            // each side of the link leads in turn, and one NaN.
-            const float xL = i == 5000 ? std::numeric_limits<float>::quiet_NaN()
-                                       : sineSample(220.0, rate, i, i % 4800 < 2400 ? 0.01 : 0.8);
-            const float xR = sineSample(330.0, rate, i, (i + 1200) % 4800 < 2400 ? 0.01 : 0.8);
-            const float key = sineSample(1000.0, rate, i, i % 2400 < 1200 ? 0.0 : 0.3);
+            left[i] = i == 5000 ? std::numeric_limits<float>::quiet_NaN()
+                                : sineSample(220.0, rate, i, i % 4800 < 2400 ? 0.01 : 0.8);
+            right[i] = sineSample(330.0, rate, i, (i + 1200) % 4800 < 2400 ? 0.01 : 0.8);
+            key[i] = sineSample(1000.0, rate, i, i % 2400 < 1200 ? 0.0 : 0.3);
+        }
+        std::vector<float> pairedLeft = left, pairedRight = right, monoOut = left;
 
-            const float expectedL = single[0].processSample(xL, key);
-            const float expectedR = single[1].processSample(xR, key);
-            float yL, yR;
-            ChannelStrip::processPair(paired[0], paired[1], xL, xR, key, yL, yR);
-
-            identical = bits(yL) == bits(expectedL) && bits(yR) == bits(expectedR);
+        // Blocks of one sample, shorter and longer than a run, and one of
+        // several runs.
+        const long blockLengths[] = { 1, 7, ChannelStrip::maxRunLength, ChannelStrip::maxRunLength + 13, 700 };
+        bool identical = true;
+        for (long start = 0, b = 0; start < length && identical; ++b)
+        {
+            const long n = std::min(blockLengths[b % std::size(blockLengths)], length - start);
+            ChannelStrip::processPairBlock(paired[0], paired[1], &pairedLeft[start], &pairedRight[start], &key[start],
+                                           static_cast<int>(n));
+            mono.processBlock(&monoOut[start], &key[start], static_cast<int>(n));
+            for (long i = start; i < start + n; ++i)
+            {
+                const float expectedL = single[0].processSample(left[i], key[i]);
+                const float expectedR = single[1].processSample(right[i], key[i]);
+                identical = identical && bits(pairedLeft[i]) == bits(expectedL) && bits(pairedRight[i]) == bits(expectedR);
+                if (c.linkMode == 0)
+                    identical = identical && bits(monoOut[i]) == bits(expectedL);
+            }
             for (int side = 0; side < 2; ++side)
                 identical = identical && bits(paired[side].compReductionDb()) == bits(single[side].compReductionDb())
                             && bits(paired[side].gateReductionDb()) == bits(single[side].gateReductionDb());
-            EXPECT_TRUE(identical) << c.name << ", sample " << i;
+            EXPECT_TRUE(identical) << c.name << ", block from sample " << start << " of " << n;
+            start += n;
         }
     }
 }
