@@ -178,7 +178,7 @@ void ChannelStrip::processRun(ChannelStrip* const (&strips)[N], float* const (&s
 
 void ChannelStrip::processInput(float* x, int n)
 {
-    float gain[maxRunLength];
+    float gain[maxRunLength] {};
     for (int i = 0; i < n; ++i)
     {
         inputGainSmoothed += (inputGainTarget - inputGainSmoothed) * gainSmoothCoeff;
@@ -188,8 +188,7 @@ void ChannelStrip::processInput(float* x, int n)
     if (!lineMode)
         for (int i = 0; i < n; ++i)
             x[i] = processMicTransformer(x[i]);
-    for (int i = 0; i < n; ++i)
-        x[i] = processInputAmplifier(x[i], gain[i]);
+    processInputAmplifier(x, gain, n);
     for (int i = 0; i < n; ++i)
         x[i] = filters.process(addInputNoise(x[i], gain[i]));
 }
@@ -243,14 +242,17 @@ void ChannelStrip::placeEqualiserAfter(float* x, int n)
 
 void ChannelStrip::processOutput(float* x, int n)
 {
+    float trim[maxRunLength];
     for (int i = 0; i < n; ++i)
     {
         faderGainSmoothed += (faderGainTarget - faderGainSmoothed) * gainSmoothCoeff;
         trimGainSmoothed += (trimGainTarget - trimGainSmoothed) * gainSmoothCoeff;
-        x[i] = outputStage.processSample(x[i] * faderGainSmoothed) * trimGainSmoothed;
+        x[i] = x[i] * faderGainSmoothed;
+        trim[i] = trimGainSmoothed;
     }
+    outputStage.processBlock(x, n);
     for (int i = 0; i < n; ++i)
-        x[i] = applySupply(x[i]);
+        x[i] = applySupply(x[i] * trim[i]);
 }
 
 float ChannelStrip::processMicTransformer(float x)
@@ -267,15 +269,23 @@ float ChannelStrip::processMicTransformer(float x)
     return micBandState;
 }
 
-float ChannelStrip::processInputAmplifier(float x, float gain)
+void ChannelStrip::processInputAmplifier(float* x, const float* gain, int n)
 {
     if (lineMode)
-        return lineStage.processSample(x) * gain * padOut;
+    {
+        lineStage.processBlock(x, n);
+        for (int i = 0; i < n; ++i)
+            x[i] = x[i] * gain[i] * padOut;
+        return;
+    }
 
     // The microphone gain sets how hard the preamplifier is driven; dividing
     // by the drive afterwards restores the level.
-    const float drive = gain * 0.1f;
-    return micPreamp.processSample(x * drive) / drive * padOut;
+    for (int i = 0; i < n; ++i)
+        x[i] = x[i] * (gain[i] * 0.1f);
+    micPreamp.processBlock(x, n);
+    for (int i = 0; i < n; ++i)
+        x[i] = x[i] / (gain[i] * 0.1f) * padOut;
 }
 
 float ChannelStrip::addInputNoise(float x, float gain)
@@ -295,8 +305,9 @@ void ChannelStrip::processEqInsert(float* x, int n)
     for (int i = 0; i < n; ++i)
     {
         const float dry = eq.delayDry(x[i]);
-        x[i] = eqOutputStage.processSample(eqOn ? equalised[i] : dry);
+        x[i] = eqOn ? equalised[i] : dry;
     }
+    eqOutputStage.processBlock(x, n);
 }
 
 void ChannelStrip::updateDynamicsCoeffs()

@@ -98,6 +98,7 @@ private:
     void updateDynamicsCoeffs();
     // The sections of a run, in signal order, in place.
     void processInput(float* x, int n); // gain glide, pad and phase, transformer, amplifier, noise, filters
+    void processInputAmplifier(float* x, const float* gain, int n); // line stage or microphone preamplifier
     void placeEqualiser(float* x, float* detector, const float* key, int n); // fills the detector's samples
     void processEqInsert(float* x, int n);
     void applyDynamics(float* x, const DynamicsGains* gains, int n);
@@ -105,7 +106,6 @@ private:
     void processOutput(float* x, int n); // fader, output stage, trim, supply
     // The per-sample steps inside them.
     float processMicTransformer(float x);
-    float processInputAmplifier(float x, float gain); // line stage or microphone preamplifier
     float addInputNoise(float x, float gain);
     DynamicsGains processDynamics(float detector);
     float applyVcaColour(float x, float gainDb);

@@ -81,14 +81,13 @@ void EqSection::updateAllBands() noexcept
 
 void EqSection::processBand (int index, float* samples, int numSamples) noexcept
 {
-    // Working on copies lets the compiler keep the band's states in
+    // Working on a copy lets the compiler keep the filter's states in
     // registers across the samples instead of in memory.
     Biquad biquad = biquads[index];
-    norvwirn::OpAmpStage stage = bandStages[index];
 
-    for (int i = 0; i < numSamples; ++i)
+    bandStages[index].processBlock (samples, numSamples, [&biquad] (float v)
     {
-        double y = biquad.process (samples[i]);
+        double y = biquad.process (v);
 
         // A non-finite sample would stay in the filter's state for good; the
         // band starts again from rest instead.
@@ -98,11 +97,10 @@ void EqSection::processBand (int index, float* samples, int numSamples) noexcept
             y = 0.0;
         }
 
-        samples[i] = stage.processSample (static_cast<float> (y));
-    }
+        return static_cast<float> (y);
+    });
 
     biquads[index] = biquad;
-    bandStages[index] = stage;
 }
 
 float EqSection::processSample (float x) noexcept
