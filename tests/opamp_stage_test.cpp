@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -227,5 +230,44 @@ TEST (OpAmpStage, NonFiniteInputsNeverLeaveTheOutputNonFinite)
             EXPECT_LT (std::abs (y), 1e-4f);
         else
             EXPECT_EQ (y, settled);
+    }
+}
+
+TEST (OpAmpStage, BlocksGiveTheSameBitsAsSampleBySample)
+{
+    // Moves long and short, jumps beyond the slew limit at a high rate,
+    // clipping, NaN and infinities, in blocks of odd and even lengths.
+    std::vector<float> input (700);
+    for (std::size_t i = 0; i < input.size(); ++i)
+        input[i] = 9.0f * std::sin (0.013f * static_cast<float> (i)) * std::sin (0.0021f * static_cast<float> (i));
+    input[100] = std::numeric_limits<float>::quiet_NaN();
+    input[101] = std::numeric_limits<float>::quiet_NaN();
+    input[250] = std::numeric_limits<float>::infinity();
+    input[251] = -std::numeric_limits<float>::infinity();
+    std::fill (input.begin() + 400, input.begin() + 460, 0.3f);
+
+    const int blockLengths[] = { 1, 2, 3, 64, 5, 97 };
+    for (const bool dcBlock : { false, true })
+    {
+        for (const double rate : { fs, 2.0e6 })
+        {
+            auto single = preparedStage (softClipTable(), dcBlock, rate);
+            auto blocked = preparedStage (softClipTable(), dcBlock, rate);
+            std::vector<float> output = input;
+
+            for (std::size_t start = 0, b = 0; start < input.size(); ++b)
+            {
+                const auto n = std::min (static_cast<std::size_t> (blockLengths[b % std::size (blockLengths)]), input.size() - start);
+                blocked.processBlock (output.data() + start, static_cast<int> (n));
+                start += n;
+            }
+
+            for (std::size_t i = 0; i < input.size(); ++i)
+            {
+                const float expected = single.processSample (input[i]);
+                ASSERT_EQ (std::memcmp (&output[i], &expected, sizeof expected), 0)
+                    << "sample " << i << ", DC blocker " << dcBlock << ", rate " << rate;
+            }
+        }
     }
 }
