@@ -1,5 +1,7 @@
 #include "circuit/TransformerModel.h"
 
+#include "circuit/TanhFromExp.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,7 +50,7 @@ float TransformerModel::processSample (float x) noexcept
     }
     else
     {
-        const float inverseTanh = 1.0f / std::tanh (z);
+        const float inverseTanh = 1.0f / static_cast<float> (tanhFromExp (z));
         Man = (inverseTanh - 1.0f / z) * Ms;
         dMan = (1.0f - inverseTanh * inverseTanh) * (Ms / a) + (Ms * a) / (He * He);
     }

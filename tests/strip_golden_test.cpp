@@ -256,12 +256,12 @@ TEST(StripGolden, OutputsMatchTheRecordedHashesBitForBit)
         std::uint64_t expected;
     };
     const Case cases[] = {
-        { everythingOn(), 44100.0, 0x61858122a6f3b24full },
-        { everythingOn(), 96000.0, 0xbea2585405e04a62ull },
+        { everythingOn(), 44100.0, 0xd2baee70b6c2a426ull },
+        { everythingOn(), 96000.0, 0x17bdbe55bfabb4e6ull },
         { lineDucking(), 44100.0, 0xcd74412c079766deull },
         { lineDucking(), 96000.0, 0x34e27bae5662902aull },
-        { sidechainEq(), 44100.0, 0xdba61a7fcec2675eull },
-        { sidechainEq(), 96000.0, 0xb95c03a05ffc1900ull },
+        { sidechainEq(), 44100.0, 0x49d234a65cb69f55ull },
+        { sidechainEq(), 96000.0, 0xfede18e0664217e4ull },
     };
 
     for (const Case& c : cases)

@@ -1,9 +1,12 @@
 #include "circuit/TransformerModel.h"
 
+#include "circuit/TanhFromExp.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace norvwirn;
 
@@ -182,4 +185,20 @@ TEST (TransformerModel, LowLoudSignalsAreShapedMoreThanHighOrQuietOnes)
     EXPECT_GT (lowLoud, 0.03);
     EXPECT_LT (highLoud, 0.1 * lowLoud);
     EXPECT_LT (lowQuiet, 0.1 * lowLoud);
+}
+
+TEST (TransformerModel, TanhThroughTheExponentialIsFarMoreAccurateThanAFloat)
+{
+    // The model takes tanh only for |z| >= 0.05; there the error must stay
+    // far below a float's resolution (6e-8 relative), so that rounding the
+    // result to float gives the float nearest the exact value.
+    double worst = 0.0;
+    for (double z = 0.05; z < 30.0; z *= 1.0001)
+        for (const double signedZ : { z, -z })
+            worst = std::max (worst, std::abs (tanhFromExp (signedZ) / std::tanh (signedZ) - 1.0));
+    EXPECT_LT (worst, 1e-14);
+
+    EXPECT_EQ (tanhFromExp (1e6), 1.0);
+    EXPECT_EQ (tanhFromExp (-std::numeric_limits<double>::infinity()), -1.0);
+    EXPECT_TRUE (std::isnan (tanhFromExp (std::numeric_limits<double>::quiet_NaN())));
 }
