@@ -155,42 +155,49 @@ void ChannelStrip::processRun(ChannelStrip* const (&strips)[N], float* const (&s
 {
     // Each section runs through the whole run before the next one starts, so
     // the processor overlaps the work of many samples instead of waiting on
-    // one sample's long chain of stages. Only the dynamics go sample by
-    // sample, strip by strip, as the stereo link needs: the first strip reads
-    // its partner's reductions of the previous sample, the second the
-    // first's of this one.
+    // one sample's long chain of stages. Sections whose chain goes from
+    // sample to sample take the strips in turn at each sample, so that their
+    // chains run side by side; the dynamics must, for the stereo link: the
+    // first strip reads its partner's reductions of the previous sample, the
+    // second the first's of this one.
+    const auto eachStrip = [&](auto&& section) {
+        for (std::size_t c = 0; c < N; ++c)
+            section(*strips[c], samples[c], c);
+    };
+    const auto eachSample = [&](auto&& step) {
+        for (int i = 0; i < numSamples; ++i)
+            for (std::size_t c = 0; c < N; ++c)
+                step(*strips[c], samples[c][i], c, i);
+    };
+
+    float gain[N][maxRunLength] {};
     float detector[N][maxRunLength];
     DynamicsGains gains[N][maxRunLength];
-    for (std::size_t c = 0; c < N; ++c)
-        strips[c]->processInput(samples[c], numSamples);
-    for (std::size_t c = 0; c < N; ++c)
-        strips[c]->placeEqualiser(samples[c], detector[c], key, numSamples);
-    for (int i = 0; i < numSamples; ++i)
-        for (std::size_t c = 0; c < N; ++c)
-            gains[c][i] = strips[c]->processDynamics(detector[c][i]);
-    for (std::size_t c = 0; c < N; ++c)
-        strips[c]->applyDynamics(samples[c], gains[c], numSamples);
-    for (std::size_t c = 0; c < N; ++c)
-        strips[c]->placeEqualiserAfter(samples[c], numSamples);
-    for (std::size_t c = 0; c < N; ++c)
-        strips[c]->processOutput(samples[c], numSamples);
+    float trim[N][maxRunLength] {};
+
+    eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.glideAndPad(x, gain[c], numSamples); });
+    eachSample([](ChannelStrip& s, float& x, std::size_t, int) {
+        if (!s.lineMode)
+            x = s.processMicTransformer(x);
+    });
+    eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.processInputAmplifier(x, gain[c], numSamples); });
+    eachSample([&](ChannelStrip& s, float& x, std::size_t c, int i) { x = s.filters.process(s.addInputNoise(x, gain[c][i])); });
+    eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.placeEqualiser(x, detector[c], key, numSamples); });
+    eachSample([&](ChannelStrip& s, float&, std::size_t c, int i) { gains[c][i] = s.processDynamics(detector[c][i]); });
+    eachSample([&](ChannelStrip& s, float& x, std::size_t c, int i) { x = s.applyDynamics(x, gains[c][i]); });
+    eachStrip([&](ChannelStrip& s, float* x, std::size_t) { s.placeEqualiserAfter(x, numSamples); });
+    eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.applyFaderAndOutputStage(x, trim[c], numSamples); });
+    eachSample([&](ChannelStrip& s, float& x, std::size_t c, int i) { x = s.applySupply(x * trim[c][i]); });
 }
 
-void ChannelStrip::processInput(float* x, int n)
+void ChannelStrip::glideAndPad(float* x, float* gain, int n)
 {
-    float gain[maxRunLength] {};
     for (int i = 0; i < n; ++i)
     {
         inputGainSmoothed += (inputGainTarget - inputGainSmoothed) * gainSmoothCoeff;
         gain[i] = inputGainSmoothed;
         x[i] = x[i] * (padIn * phaseSign);
     }
-    if (!lineMode)
-        for (int i = 0; i < n; ++i)
-            x[i] = processMicTransformer(x[i]);
-    processInputAmplifier(x, gain, n);
-    for (int i = 0; i < n; ++i)
-        x[i] = filters.process(addInputNoise(x[i], gain[i]));
 }
 
 void ChannelStrip::placeEqualiser(float* x, float* detector, const float* key, int n)
@@ -222,16 +229,12 @@ void ChannelStrip::placeEqualiser(float* x, float* detector, const float* key, i
             detector[i] = key != nullptr ? key[i] : 0.0f;
 }
 
-void ChannelStrip::applyDynamics(float* x, const DynamicsGains* gains, int n)
+float ChannelStrip::applyDynamics(float x, DynamicsGains gains)
 {
-    for (int i = 0; i < n; ++i)
-    {
-        float y = x[i];
-        if (gains[i].totalDb != 0.0f)
-            y = y * decibelsToGain(gains[i].totalDb);
-        y = applyVcaColour(y, gains[i].totalDb);
-        x[i] = applyMakeup(y, gains[i].compReductionDb);
-    }
+    if (gains.totalDb != 0.0f)
+        x = x * decibelsToGain(gains.totalDb);
+    x = applyVcaColour(x, gains.totalDb);
+    return applyMakeup(x, gains.compReductionDb);
 }
 
 void ChannelStrip::placeEqualiserAfter(float* x, int n)
@@ -240,9 +243,8 @@ void ChannelStrip::placeEqualiserAfter(float* x, int n)
         processEqInsert(x, n);
 }
 
-void ChannelStrip::processOutput(float* x, int n)
+void ChannelStrip::applyFaderAndOutputStage(float* x, float* trim, int n)
 {
-    float trim[maxRunLength];
     for (int i = 0; i < n; ++i)
     {
         faderGainSmoothed += (faderGainTarget - faderGainSmoothed) * gainSmoothCoeff;
@@ -251,8 +253,6 @@ void ChannelStrip::processOutput(float* x, int n)
         trim[i] = trimGainSmoothed;
     }
     outputStage.processBlock(x, n);
-    for (int i = 0; i < n; ++i)
-        x[i] = applySupply(x[i] * trim[i]);
 }
 
 float ChannelStrip::processMicTransformer(float x)

@@ -96,20 +96,19 @@ private:
 
     double samplesPerMs() const noexcept { return sampleRate * 0.001; }
     void updateDynamicsCoeffs();
-    // The sections of a run, in signal order, in place.
-    void processInput(float* x, int n); // gain glide, pad and phase, transformer, amplifier, noise, filters
+    // The sections of a run and the steps of a sample, in signal order.
+    void glideAndPad(float* x, float* gain, int n); // input gain glide (gain receives it), pad and phase
+    float processMicTransformer(float x);
     void processInputAmplifier(float* x, const float* gain, int n); // line stage or microphone preamplifier
+    float addInputNoise(float x, float gain);
     void placeEqualiser(float* x, float* detector, const float* key, int n); // fills the detector's samples
     void processEqInsert(float* x, int n);
-    void applyDynamics(float* x, const DynamicsGains* gains, int n);
-    void placeEqualiserAfter(float* x, int n);
-    void processOutput(float* x, int n); // fader, output stage, trim, supply
-    // The per-sample steps inside them.
-    float processMicTransformer(float x);
-    float addInputNoise(float x, float gain);
     DynamicsGains processDynamics(float detector);
+    float applyDynamics(float x, DynamicsGains gains); // VCA gain and colour, make-up
     float applyVcaColour(float x, float gainDb);
     float applyMakeup(float x, float compReductionDb);
+    void placeEqualiserAfter(float* x, int n);
+    void applyFaderAndOutputStage(float* x, float* trim, int n); // trim receives the output trim's glide
     float applySupply(float x);
 
     double sampleRate = 48000.0;
