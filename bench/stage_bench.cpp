@@ -1,12 +1,14 @@
 // Per-sample cost of the op-amp stage and the input transformer: one sample
-// per iteration, so the time column reads nanoseconds per sample. The input
-// is a 1 kHz sine at 48 kHz.
+// per iteration, so the time column reads nanoseconds per sample (the stage
+// in blocks reports it as time_per_sample). The input is a 1 kHz sine at 48 kHz.
 #include "circuit/OpAmpStage.h"
 #include "circuit/TransformerModel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 using namespace norvwirn;
@@ -50,5 +52,26 @@ static void BM_TransformerModelProcessSample (benchmark::State& state)
     runSamples (state, model, sineBlock (0.5f));
 }
 
+// The same in blocks of 32 samples through processBlock; the time is per sample.
+static void BM_OpAmpStageProcessBlock (benchmark::State& state)
+{
+    constexpr int length = 32;
+    OpAmpStage stage;
+    stage.prepare (fs, state.range (0) != 0, 19.0);
+    const auto input = sineBlock (2.5f);
+    std::vector<float> block (length);
+    size_t n = 0;
+    for (auto _ : state)
+    {
+        std::copy (input.begin() + static_cast<std::ptrdiff_t> (n), input.begin() + static_cast<std::ptrdiff_t> (n + length), block.begin());
+        stage.processBlock (block.data(), length);
+        benchmark::DoNotOptimize (block.data());
+        n = (n + length) & (blockSize - 1);
+    }
+    state.counters["time_per_sample"] = benchmark::Counter (static_cast<double> (state.iterations() * length),
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK (BM_OpAmpStageProcessSample)->ArgName ("dcBlock")->Arg (0)->Arg (1);
+BENCHMARK (BM_OpAmpStageProcessBlock)->ArgName ("dcBlock")->Arg (0)->Arg (1);
 BENCHMARK (BM_TransformerModelProcessSample);
