@@ -43,13 +43,17 @@ namespace
         float inputPeak = 0.0f, outputPeak = 0.0f;
         int count = 0;
 
-        void add (float input, float output) noexcept
+        void addInput (float input) noexcept
         {
             inputSquares += (double) input * (double) input;
-            outputSquares += (double) output * (double) output;
             inputPeak = std::max (inputPeak, std::abs (input));
-            outputPeak = std::max (outputPeak, std::abs (output));
             ++count;
+        }
+
+        void addOutput (float output) noexcept
+        {
+            outputSquares += (double) output * (double) output;
+            outputPeak = std::max (outputPeak, std::abs (output));
         }
     };
 }
@@ -106,39 +110,30 @@ void TolmStripProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     const auto* key = numChannels > m ? buffer.getReadPointer (m) : nullptr;
     BlockStatistics stats;
 
-    // The strips work in place in runs; the runs' inputs are kept for the meters.
-    for (int start = 0; start < numSamples; start += ChannelStrip::maxRunLength)
+    // The strips work in place; Force Mono feeds the left strip the mean of both channels.
+    if (forceMono)
+        for (int j = 0; j < numSamples; ++j)
+            channel1[j] = (channel2[j] + channel1[j]) * 0.5f;
+
+    const auto stereo = channel2 != nullptr && ! forceMono;
+    const auto forEachStripSample = [&] (auto&& visit)
     {
-        const auto n = std::min (ChannelStrip::maxRunLength, numSamples - start);
-        const auto* runKey = key != nullptr ? key + start : nullptr;
-        auto* y = channel1 + start;
-        float x[ChannelStrip::maxRunLength];
-
-        if (channel2 == nullptr || forceMono)
+        for (int j = 0; j < numSamples; ++j)
         {
-            for (int i = 0; i < n; ++i)
-                x[i] = forceMono ? (channel2[start + i] + y[i]) * 0.5f : y[i];
-
-            std::copy (x, x + n, y);
-            leftStrip.processBlock (y, runKey, n);
-
-            for (int i = 0; i < n; ++i)
-                stats.add (x[i], y[i]);
-            continue;
+            visit (channel1[j]);
+            if (stereo)
+                visit (channel2[j]);
         }
+    };
 
-        auto* y2 = channel2 + start;
-        float x2[ChannelStrip::maxRunLength];
-        std::copy (y, y + n, x);
-        std::copy (y2, y2 + n, x2);
-        ChannelStrip::processPairBlock (leftStrip, rightStrip, y, y2, runKey, n);
+    forEachStripSample ([&] (float x) { stats.addInput (x); });
 
-        for (int i = 0; i < n; ++i)
-        {
-            stats.add (x[i], y[i]);
-            stats.add (x2[i], y2[i]);
-        }
-    }
+    if (stereo)
+        ChannelStrip::processPairBlock (leftStrip, rightStrip, channel1, channel2, key, numSamples);
+    else
+        leftStrip.processBlock (channel1, key, numSamples);
+
+    forEachStripSample ([&] (float y) { stats.addOutput (y); });
 
     if (forceMono)
     {
