@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <type_traits>
 
 namespace wirn
 {
@@ -134,63 +135,132 @@ int Matrix::bandwidthUnder(const std::vector<int>& ordering) const
     return bandwidth;
 }
 
-bool Matrix::bandedLuDecompose(int w)
+namespace
 {
-    const int n = rows;
-    double* const a = data.data();
+// The banded kernels take the half-width either as a plain int or as a
+// compile-time constant. The circuits' bands are a few entries wide, and with
+// the width known the loops across the band unroll into straight code for
+// every row whose band lies wholly inside the matrix; the rows near the end
+// take the same loops with the shorter reach. The arithmetic is the same in
+// every case.
+template <int W>
+using FixedWidth = std::integral_constant<int, W>;
+
+// Eliminates the reach rows below the pivot row from the reach columns right
+// of its diagonal.
+template <typename Reach>
+void eliminateBelow(double* pivotRow, int cols, int i, Reach reach)
+{
+    const double r = 1.0 / pivotRow[i];
+    for (int below = 1; below <= reach; ++below)
+    {
+        double* const row = pivotRow + below * cols;
+        double multiplier = row[i];
+        if (std::abs(multiplier) < minPivot)
+            continue;
+        multiplier *= r;
+        row[i] = multiplier;
+        // A zero in the pivot row would subtract only a zero: circuit
+        // matrices are sparse within their band too.
+        for (int k = i + 1; k <= i + reach; ++k)
+            if (pivotRow[k] != 0.0)
+                row[k] -= multiplier * pivotRow[k];
+    }
+}
+
+template <typename Width>
+bool decomposeBand(Matrix& m, Width w)
+{
+    const int n = m.rows;
+    const int cols = m.cols;
+    double* const a = m.data.data();
     for (int i = 0; i < n; ++i)
     {
-        const double* const pivotRow = a + i * cols;
+        double* const pivotRow = a + i * cols;
         if (std::abs(pivotRow[i]) < minPivot)
             return false;
 
-        const int end = std::min(n, i + w + 1);
-        const double r = 1.0 / pivotRow[i];
-        for (int j = i + 1; j < end; ++j)
-        {
-            double* const row = a + j * cols;
-            double m = row[i];
-            if (std::abs(m) < minPivot)
-                continue;
-            m *= r;
-            row[i] = m;
-            // A zero in the pivot row would subtract only a zero: circuit
-            // matrices are sparse within their band too.
-            for (int k = i + 1; k < end; ++k)
-                if (pivotRow[k] != 0.0)
-                    row[k] -= m * pivotRow[k];
-        }
+        if (i + w < n)
+            eliminateBelow(pivotRow, cols, i, w);
+        else
+            eliminateBelow(pivotRow, cols, i, n - 1 - i);
     }
     return true;
 }
 
-void Matrix::bandedLuSolve(const std::vector<double>& b, std::vector<double>& x, int w) const
+// Zero factor entries would add only zeros to the sums and are skipped.
+
+// x[k] -= sum of row[l] x[l] over the reach entries left of the diagonal.
+template <typename Reach>
+void subtractLeft(const double* row, double* x, int k, Reach reach)
 {
-    const int n = rows;
-    const double* const a = data.data();
+    double sum = 0.0;
+    for (int l = k - reach; l < k; ++l)
+        if (row[l] != 0.0)
+            sum += row[l] * x[l];
+    x[k] -= sum;
+}
+
+// x[i] = (x[i] - sum of row[j] x[j] over the reach entries right of the
+// diagonal) / row[i].
+template <typename Reach>
+void substituteRight(const double* row, double* x, int i, Reach reach)
+{
+    double sum = 0.0;
+    for (int j = i + 1; j <= i + reach; ++j)
+        if (row[j] != 0.0)
+            sum += row[j] * x[j];
+    x[i] = (x[i] - sum) / row[i];
+}
+
+template <typename Width>
+void solveBand(const Matrix& m, const std::vector<double>& b, std::vector<double>& x, Width w)
+{
+    const int n = m.rows;
+    const int cols = m.cols;
+    const double* const a = m.data.data();
     std::copy(b.begin(), b.begin() + n, x.begin());
 
-    // Zero factor entries would add only zeros to the sums and are skipped.
     double* const v = x.data();
     for (int k = 1; k < n; ++k)
     {
-        const double* const row = a + k * cols;
-        double sum = 0.0;
-        for (int l = std::max(0, k - w); l < k; ++l)
-            if (row[l] != 0.0)
-                sum += row[l] * v[l];
-        v[k] -= sum;
+        if (k >= w)
+            subtractLeft(a + k * cols, v, k, w);
+        else
+            subtractLeft(a + k * cols, v, k, k);
     }
 
     for (int i = n - 1; i >= 0; --i)
     {
-        const double* const row = a + i * cols;
-        const int end = std::min(n, i + w + 1);
-        double sum = 0.0;
-        for (int j = i + 1; j < end; ++j)
-            if (row[j] != 0.0)
-                sum += row[j] * v[j];
-        v[i] = (v[i] - sum) / row[i];
+        if (i + w < n)
+            substituteRight(a + i * cols, v, i, w);
+        else
+            substituteRight(a + i * cols, v, i, n - 1 - i);
+    }
+}
+} // namespace
+
+bool Matrix::bandedLuDecompose(int w)
+{
+    switch (w)
+    {
+        case 1: return decomposeBand(*this, FixedWidth<1>{});
+        case 2: return decomposeBand(*this, FixedWidth<2>{});
+        case 3: return decomposeBand(*this, FixedWidth<3>{});
+        case 4: return decomposeBand(*this, FixedWidth<4>{});
+        default: return decomposeBand(*this, w);
+    }
+}
+
+void Matrix::bandedLuSolve(const std::vector<double>& b, std::vector<double>& x, int w) const
+{
+    switch (w)
+    {
+        case 1: return solveBand(*this, b, x, FixedWidth<1>{});
+        case 2: return solveBand(*this, b, x, FixedWidth<2>{});
+        case 3: return solveBand(*this, b, x, FixedWidth<3>{});
+        case 4: return solveBand(*this, b, x, FixedWidth<4>{});
+        default: return solveBand(*this, b, x, w);
     }
 }
 
