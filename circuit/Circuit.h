@@ -100,10 +100,11 @@ private:
 
     void applySources(double t);
     void newtonSolve();
-    void stampDevices(double stepDt);
+    StampContext deviceContext(double stepDt); // for the devices' linearisation at xNew
+    void stampDevices(StampContext& context);
     void computeCapacitorHistory();
     void computeHistory();
-    void formNewtonMatrix();
+    bool formNewtonMatrix(); // true when the devices stamped a capacitance
     void formOperatingPointMatrix();
     bool solveBanded();
     double applyDampedUpdate(double limit);

@@ -46,7 +46,7 @@ void Circuit::applySources(double t)
     }
 }
 
-void Circuit::stampDevices(double stepDt)
+StampContext Circuit::deviceContext(double stepDt)
 {
     StampContext context;
     context.Gnl = &Gnl_;
@@ -55,6 +55,11 @@ void Circuit::stampDevices(double stepDt)
     context.x = &xNew_;
     context.numNodes = numNodes_;
     context.dt = stepDt;
+    return context;
+}
+
+void Circuit::stampDevices(StampContext& context)
+{
     for (Component* device : nonlinearComponents_)
         device->stampNonlinear(context);
 }
@@ -82,7 +87,7 @@ void Circuit::step()
         components_[i]->update(xNew_, dt_);
 }
 
-void Circuit::formNewtonMatrix()
+bool Circuit::formNewtonMatrix()
 {
     // A <- A0, then the device terms added at the nonlinear entries. Away from
     // the entries A keeps A0 until a dense factorisation overwrites it.
@@ -91,8 +96,18 @@ void Circuit::formNewtonMatrix()
         std::copy(A0_.data.begin(), A0_.data.end(), A_.data.begin());
         systemMatrixIsA0_ = true;
     }
+    const double* const a0 = A0_.data.data();
+    const double* const cnl = Cnl_.data.data();
+    const double* const gnl = Gnl_.data.data();
+    double* const a = A_.data.data();
+    const double invDt = invDt_;
+    bool deviceCapacitance = false;
     for (int offset : entryOffsets_)
-        A_.data[offset] = A0_.data[offset] + (invDt_ * Cnl_.data[offset] + Gnl_.data[offset]);
+    {
+        a[offset] = a0[offset] + (invDt * cnl[offset] + gnl[offset]);
+        deviceCapacitance |= cnl[offset] != 0.0;
+    }
+    return deviceCapacitance;
 }
 
 void Circuit::computeCapacitorHistory()
@@ -105,18 +120,9 @@ void Circuit::computeCapacitorHistory()
 
 void Circuit::computeHistory()
 {
-    // history = (1/dt) (C + Cnl) x at the previous step's solution. While the
-    // devices stamp no capacitance this is the capacitors' part alone.
-    const double* const cnl = Cnl_.data.data();
-    const bool deviceCapacitance = std::any_of(entryOffsets_.begin(), entryOffsets_.end(),
-                                               [cnl](int offset) { return cnl[offset] != 0.0; });
-    if (!deviceCapacitance)
-    {
-        std::copy(capacitorHistory_.begin(), capacitorHistory_.end(), history_.begin());
-        return;
-    }
-
+    // history = (1/dt) (C + Cnl) x at the previous step's solution.
     const int n = unknownCount();
+    const double* const cnl = Cnl_.data.data();
     const double* const c = C_.data.data();
     const std::vector<int>& rowStart = capacitanceRows_.rowStart;
     for (int i = 0; i < n; ++i)
@@ -142,6 +148,7 @@ void Circuit::newtonSolve()
 {
     const int n = unknownCount();
     computeCapacitorHistory();
+    StampContext context = deviceContext(dt_);
     for (int k = 0; k < maxNewtonIterations; ++k)
     {
         lastNewtonIterations_ = k + 1;
@@ -152,18 +159,24 @@ void Circuit::newtonSolve()
             Cnl_.data[offset] = 0.0;
         }
         std::fill(iNl_.begin(), iNl_.end(), 0.0);
-        stampDevices(dt_);
-        formNewtonMatrix();
-        computeHistory();
+        stampDevices(context);
 
-        for (int i = 0; i < n; ++i)
-            totalSource_[i] = s_[i] + iNl_[i];
+        // While the devices stamp no capacitance the history is the
+        // capacitors' part alone, the same in every iteration of the step.
+        const bool deviceCapacitance = formNewtonMatrix();
+        if (deviceCapacitance)
+            computeHistory();
+        const std::vector<double>& history = deviceCapacitance ? history_ : capacitorHistory_;
 
+        // residual = A xNew - (history + (s + iNl)), and its largest magnitude
+        // for the convergence test, taken before the update.
         systemRows_.multiply(A_, xNew_, residual_);
+        double r = 0.0;
         for (int i = 0; i < n; ++i)
         {
-            residual_[i] -= history_[i] + totalSource_[i];
+            residual_[i] -= history[i] + (s_[i] + iNl_[i]);
             dx_[i] = -residual_[i];
+            r = std::max(r, std::abs(residual_[i]));
         }
 
         const bool solved = (useBanded_ && solveBanded())
@@ -173,7 +186,6 @@ void Circuit::newtonSolve()
 
         const double limit = k < cautiousNewtonIterations ? cautiousStepLimit : newtonStepLimit;
         const double m = applyDampedUpdate(limit);
-        const double r = largestMagnitude(residual_);
         if (m < newtonTolerance && r < newtonTolerance)
             return;
     }
@@ -240,13 +252,14 @@ void Circuit::solveOperatingPoint()
 
     applySources(0.0);
     std::fill(xNew_.begin(), xNew_.end(), 0.0);
+    StampContext context = deviceContext(operatingPointDt);
 
     for (int k = 0; k < maxOperatingPointIterations; ++k)
     {
         Gnl_.setZero();
         Cnl_.setZero();
         std::fill(iNl_.begin(), iNl_.end(), 0.0);
-        stampDevices(operatingPointDt);
+        stampDevices(context);
         formOperatingPointMatrix();
 
         for (size_t i = 0; i < totalSource_.size(); ++i)
