@@ -112,7 +112,10 @@ bool Circuit::formNewtonMatrix()
 
 void Circuit::computeCapacitorHistory()
 {
-    // (1/dt) C x at the previous step's solution.
+    // (1/dt) C x at the previous step's solution. Without capacitors it is
+    // 0 throughout, as the preparation left it.
+    if (capacitorRows_.columns.empty())
+        return;
     capacitorRows_.multiply(C_, x_, capacitorHistory_);
     for (double& h : capacitorHistory_)
         h *= invDt_;
