@@ -105,8 +105,10 @@ private:
     void computeCapacitorHistory();
     void computeHistory();
     bool formNewtonMatrix(); // true when the devices stamped a capacitance
+    double computeResidual(const std::vector<double>& history);
     void formOperatingPointMatrix();
-    bool solveBanded();
+    bool factorBanded(); // forms bandedA from A and factors it
+    void solveBanded();  // dx <- solution of A d = dx with the banded factors
     double applyDampedUpdate(double limit);
 
     bool factorSystemMatrix();

@@ -140,6 +140,32 @@ void Circuit::computeHistory()
     }
 }
 
+double Circuit::computeResidual(const std::vector<double>& history)
+{
+    // residual = A xNew - (history + (s + iNl)) over the positions where A
+    // may be non-zero, and dx = -residual. Returns the largest magnitude of
+    // the residual, for the convergence test.
+    const int n = unknownCount();
+    const double* const a = A_.data.data();
+    const double* const v = xNew_.data();
+    const int* const columns = systemRows_.columns.data();
+    const int* const rowEnd = systemRows_.rowStart.data() + 1;
+    double largest = 0.0;
+    int p = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const double* const row = a + i * n;
+        double sum = 0.0;
+        for (; p < rowEnd[i]; ++p)
+            sum += row[columns[p]] * v[columns[p]];
+        const double residual = sum - (history[i] + (s_[i] + iNl_[i]));
+        residual_[i] = residual;
+        dx_[i] = -residual;
+        largest = std::max(largest, std::abs(residual));
+    }
+    return largest;
+}
+
 void Circuit::formOperatingPointMatrix()
 {
     systemMatrixIsA0_ = false;
@@ -149,7 +175,6 @@ void Circuit::formOperatingPointMatrix()
 
 void Circuit::newtonSolve()
 {
-    const int n = unknownCount();
     computeCapacitorHistory();
     StampContext context = deviceContext(dt_);
     for (int k = 0; k < maxNewtonIterations; ++k)
@@ -164,27 +189,23 @@ void Circuit::newtonSolve()
         std::fill(iNl_.begin(), iNl_.end(), 0.0);
         stampDevices(context);
 
+        const bool deviceCapacitance = formNewtonMatrix();
+
+        // The banded factors do not depend on the residual. Factored first,
+        // their long chain of dependent divisions runs while the processor
+        // works through the residual's independent arithmetic.
+        const bool bandedFactors = useBanded_ && factorBanded();
+
         // While the devices stamp no capacitance the history is the
         // capacitors' part alone, the same in every iteration of the step.
-        const bool deviceCapacitance = formNewtonMatrix();
         if (deviceCapacitance)
             computeHistory();
         const std::vector<double>& history = deviceCapacitance ? history_ : capacitorHistory_;
+        const double r = computeResidual(history);
 
-        // residual = A xNew - (history + (s + iNl)), and its largest magnitude
-        // for the convergence test, taken before the update.
-        systemRows_.multiply(A_, xNew_, residual_);
-        double r = 0.0;
-        for (int i = 0; i < n; ++i)
-        {
-            residual_[i] -= history[i] + (s_[i] + iNl_[i]);
-            dx_[i] = -residual_[i];
-            r = std::max(r, std::abs(residual_[i]));
-        }
-
-        const bool solved = (useBanded_ && solveBanded())
-                            || solveDense([this] { formNewtonMatrix(); });
-        if (!solved)
+        if (bandedFactors)
+            solveBanded();
+        else if (!solveDense([this] { formNewtonMatrix(); }))
             return; // xNew keeps the previous iteration's value
 
         const double limit = k < cautiousNewtonIterations ? cautiousStepLimit : newtonStepLimit;
@@ -194,25 +215,24 @@ void Circuit::newtonSolve()
     }
 }
 
-bool Circuit::solveBanded()
+bool Circuit::factorBanded()
 {
     // bandedA = A in the banded order: A0's part is permuted once per
     // preparation, the nonlinear entries are copied over it.
     std::copy(bandedA0_.data.begin(), bandedA0_.data.end(), bandedA_.data.begin());
     for (size_t e = 0; e < entryOffsets_.size(); ++e)
         bandedA_.data[bandedEntryOffsets_[e]] = A_.data[entryOffsets_[e]];
+    return bandedA_.bandedLuDecompose(bandwidth_);
+}
 
+void Circuit::solveBanded()
+{
     const int n = unknownCount();
     for (int i = 0; i < n; ++i)
         bandedRhs_[i] = dx_[ordering_[i]];
-
-    if (!bandedA_.bandedLuDecompose(bandwidth_))
-        return false;
-
     bandedA_.bandedLuSolve(bandedRhs_, bandedSolution_, bandwidth_);
     for (int i = 0; i < n; ++i)
         dx_[ordering_[i]] = bandedSolution_[i];
-    return true;
 }
 
 bool Circuit::factorSystemMatrix()
