@@ -147,11 +147,17 @@ template <int W>
 using FixedWidth = std::integral_constant<int, W>;
 
 // Eliminates the reach rows below the pivot row from the reach columns right
-// of its diagonal.
+// of its diagonal, and returns the next row's diagonal entry as the
+// elimination left it: the next pivot.
+//
+// The factorisation is a chain, each pivot waiting for the elimination of the
+// one before; handing the next pivot over in a register spares the chain a
+// store and a reload at every row.
 template <typename Reach>
-void eliminateBelow(double* pivotRow, int cols, int i, Reach reach)
+double eliminateBelow(double* pivotRow, int cols, int i, Reach reach, double pivot)
 {
-    const double r = 1.0 / pivotRow[i];
+    double nextPivot = pivotRow[cols + i + 1];
+    const double r = 1.0 / pivot;
     for (int below = 1; below <= reach; ++below)
     {
         double* const row = pivotRow + below * cols;
@@ -165,7 +171,10 @@ void eliminateBelow(double* pivotRow, int cols, int i, Reach reach)
         for (int k = i + 1; k <= i + reach; ++k)
             if (pivotRow[k] != 0.0)
                 row[k] -= multiplier * pivotRow[k];
+        if (below == 1)
+            nextPivot = row[i + 1];
     }
+    return nextPivot;
 }
 
 template <typename Width>
@@ -174,16 +183,20 @@ bool decomposeBand(Matrix& m, Width w)
     const int n = m.rows;
     const int cols = m.cols;
     double* const a = m.data.data();
+    double pivot = n > 0 ? a[0] : 0.0; // a[i * cols + i] at row i
     for (int i = 0; i < n; ++i)
     {
-        double* const pivotRow = a + i * cols;
-        if (std::abs(pivotRow[i]) < minPivot)
+        if (std::abs(pivot) < minPivot)
             return false;
 
+        if (i + 1 == n)
+            break;
+
+        double* const pivotRow = a + i * cols;
         if (i + w < n)
-            eliminateBelow(pivotRow, cols, i, w);
+            pivot = eliminateBelow(pivotRow, cols, i, w, pivot);
         else
-            eliminateBelow(pivotRow, cols, i, n - 1 - i);
+            pivot = eliminateBelow(pivotRow, cols, i, n - 1 - i, pivot);
     }
     return true;
 }
@@ -236,6 +249,48 @@ void solveBand(const Matrix& m, const std::vector<double>& b, std::vector<double
             substituteRight(a + i * cols, v, i, w);
         else
             substituteRight(a + i * cols, v, i, n - 1 - i);
+    }
+}
+// solveBand for a fixed width W. Each value of the solution waits for the W
+// solved before it; they are handed on in registers, newest first, rather
+// than read back from x, which would add a store and a reload to every link
+// of that chain.
+template <int W>
+void solveBand(const Matrix& m, const std::vector<double>& b, std::vector<double>& x, FixedWidth<W>)
+{
+    const int n = m.rows;
+    const int cols = m.cols;
+    const double* const a = m.data.data();
+    double* const v = x.data();
+
+    // recent[d - 1] is the value d positions back along the pass.
+    double recent[W] = {};
+    const auto pushRecent = [&recent](double value) {
+        for (int d = W - 1; d > 0; --d)
+            recent[d] = recent[d - 1];
+        recent[0] = value;
+    };
+
+    if (n > 0)
+        pushRecent(v[0] = b[0]);
+    for (int k = 1; k < n; ++k)
+    {
+        const double* const row = a + k * cols;
+        double sum = 0.0;
+        for (int d = W; d >= 1; --d) // columns k - d in ascending order
+            if (d <= k && row[k - d] != 0.0)
+                sum += row[k - d] * recent[d - 1];
+        pushRecent(v[k] = b[k] - sum);
+    }
+
+    for (int i = n - 1; i >= 0; --i)
+    {
+        const double* const row = a + i * cols;
+        double sum = 0.0;
+        for (int d = 1; d <= W; ++d) // columns i + d in ascending order
+            if (i + d < n && row[i + d] != 0.0)
+                sum += row[i + d] * recent[d - 1];
+        pushRecent(v[i] = (v[i] - sum) / row[i]);
     }
 }
 } // namespace

@@ -303,7 +303,7 @@ class BandedWidths : public ::testing::TestWithParam<BandedSystem> {};
 
 TEST_P(BandedWidths, EveryWidthCoveringTheBandGivesTheSameBits)
 {
-    // Widths up to 4 take the solver's fixed-width loops, wider ones the
+    // Widths from 1 to 4 take the solver's fixed-width loops, others the
     // general loops; a wider band only adds zeros, which the solver skips.
     const Matrix a = bandedMatrix(GetParam().halfWidth);
     const std::vector<double> b{1.0, -2.0, 0.5, 3.0, 0.0, -1.5, 2.5, 1e-3, -4.0};
@@ -327,7 +327,8 @@ TEST_P(BandedWidths, EveryWidthCoveringTheBandGivesTheSameBits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, BandedWidths,
-                         ::testing::Values(BandedSystem{"Tridiagonal", 1},
+                         ::testing::Values(BandedSystem{"Diagonal", 0},
+                                           BandedSystem{"Tridiagonal", 1},
                                            BandedSystem{"Pentadiagonal", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
