@@ -142,9 +142,9 @@ void Circuit::computeHistory()
 
 double Circuit::computeResidual(const std::vector<double>& history)
 {
-    // residual = A xNew - (history + (s + iNl)) over the positions where A
-    // may be non-zero, and dx = -residual. Returns the largest magnitude of
-    // the residual, for the convergence test.
+    // dx = -residual, residual = A xNew - (history + (s + iNl)) over the
+    // positions where A may be non-zero. Returns the largest magnitude of the
+    // residual, for the convergence test.
     const int n = unknownCount();
     const double* const a = A_.data.data();
     const double* const v = xNew_.data();
@@ -159,7 +159,6 @@ double Circuit::computeResidual(const std::vector<double>& history)
         for (; p < rowEnd[i]; ++p)
             sum += row[columns[p]] * v[columns[p]];
         const double residual = sum - (history[i] + (s_[i] + iNl_[i]));
-        residual_[i] = residual;
         dx_[i] = -residual;
         largest = std::max(largest, std::abs(residual));
     }
