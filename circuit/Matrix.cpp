@@ -137,12 +137,11 @@ int Matrix::bandwidthUnder(const std::vector<int>& ordering) const
 
 namespace
 {
-// The banded kernels take the half-width either as a plain int or as a
-// compile-time constant. The circuits' bands are a few entries wide, and with
-// the width known the loops across the band unroll into straight code for
-// every row whose band lies wholly inside the matrix; the rows near the end
-// take the same loops with the shorter reach. The arithmetic is the same in
-// every case.
+// The circuits' bands are a few entries wide. The banded kernels take the
+// half-width either as a compile-time constant (FixedWidth, up to 4), for
+// which the loops across the band unroll into straight code, or as a plain
+// int for any other width. Every form performs the same operations in the
+// same order.
 template <int W>
 using FixedWidth = std::integral_constant<int, W>;
 
@@ -177,6 +176,8 @@ double eliminateBelow(double* pivotRow, int cols, int i, Reach reach, double piv
     return nextPivot;
 }
 
+// Rows whose band lies wholly inside the matrix reach w rows and columns,
+// the last ones fewer.
 template <typename Width>
 bool decomposeBand(Matrix& m, Width w)
 {
@@ -201,33 +202,10 @@ bool decomposeBand(Matrix& m, Width w)
     return true;
 }
 
-// Zero factor entries would add only zeros to the sums and are skipped.
+// In the substitutions zero factor entries would add only zeros to the sums
+// and are skipped.
 
-// x[k] -= sum of row[l] x[l] over the reach entries left of the diagonal.
-template <typename Reach>
-void subtractLeft(const double* row, double* x, int k, Reach reach)
-{
-    double sum = 0.0;
-    for (int l = k - reach; l < k; ++l)
-        if (row[l] != 0.0)
-            sum += row[l] * x[l];
-    x[k] -= sum;
-}
-
-// x[i] = (x[i] - sum of row[j] x[j] over the reach entries right of the
-// diagonal) / row[i].
-template <typename Reach>
-void substituteRight(const double* row, double* x, int i, Reach reach)
-{
-    double sum = 0.0;
-    for (int j = i + 1; j <= i + reach; ++j)
-        if (row[j] != 0.0)
-            sum += row[j] * x[j];
-    x[i] = (x[i] - sum) / row[i];
-}
-
-template <typename Width>
-void solveBand(const Matrix& m, const std::vector<double>& b, std::vector<double>& x, Width w)
+void solveBand(const Matrix& m, const std::vector<double>& b, std::vector<double>& x, int w)
 {
     const int n = m.rows;
     const int cols = m.cols;
@@ -237,21 +215,27 @@ void solveBand(const Matrix& m, const std::vector<double>& b, std::vector<double
     double* const v = x.data();
     for (int k = 1; k < n; ++k)
     {
-        if (k >= w)
-            subtractLeft(a + k * cols, v, k, w);
-        else
-            subtractLeft(a + k * cols, v, k, k);
+        const double* const row = a + k * cols;
+        double sum = 0.0;
+        for (int l = std::max(0, k - w); l < k; ++l)
+            if (row[l] != 0.0)
+                sum += row[l] * v[l];
+        v[k] -= sum;
     }
 
     for (int i = n - 1; i >= 0; --i)
     {
-        if (i + w < n)
-            substituteRight(a + i * cols, v, i, w);
-        else
-            substituteRight(a + i * cols, v, i, n - 1 - i);
+        const double* const row = a + i * cols;
+        const int end = std::min(n, i + w + 1);
+        double sum = 0.0;
+        for (int j = i + 1; j < end; ++j)
+            if (row[j] != 0.0)
+                sum += row[j] * v[j];
+        v[i] = (v[i] - sum) / row[i];
     }
 }
-// solveBand for a fixed width W. Each value of the solution waits for the W
+
+// The same for a fixed width W. Each value of the solution waits for the W
 // solved before it; they are handed on in registers, newest first, rather
 // than read back from x, which would add a store and a reload to every link
 // of that chain.
@@ -263,7 +247,7 @@ void solveBand(const Matrix& m, const std::vector<double>& b, std::vector<double
     const double* const a = m.data.data();
     double* const v = x.data();
 
-    // recent[d - 1] is the value d positions back along the pass.
+    // recent[d - 1] is the value solved d positions back along the pass.
     double recent[W] = {};
     const auto pushRecent = [&recent](double value) {
         for (int d = W - 1; d > 0; --d)
