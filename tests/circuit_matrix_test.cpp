@@ -259,8 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Matrix, FullBand,
                                                        {0.0, 2.0, 8.0, 0.0},
                                                        {0.5, 0.0, 3.0, 9.0}})));
 
-// A matrix of order 9 whose entries lie within the given half-width, with
-// zeros and a negligible multiplier inside the band, and a right-hand side.
+// A banded matrix of order 9, named by its shape.
 struct BandedSystem
 {
     const char* name;
@@ -272,6 +271,8 @@ void PrintTo(const BandedSystem& s, std::ostream* os)
     *os << s.name;
 }
 
+// Entries within the half-width, some of them zero, and a negligible
+// multiplier at (1, 0).
 Matrix bandedMatrix(int halfWidth)
 {
     Matrix m(9, 9);
