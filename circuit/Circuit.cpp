@@ -151,7 +151,8 @@ void Circuit::probeNonlinear()
     Cnl_.setZero();
     std::fill(iNl_.begin(), iNl_.end(), 0.0);
     std::fill(xNew_.begin(), xNew_.end(), probeVoltage);
-    stampDevices(dt_);
+    StampContext context = deviceContext(dt_);
+    stampDevices(context);
     std::fill(xNew_.begin(), xNew_.end(), 0.0);
 }
 

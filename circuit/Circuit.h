@@ -100,12 +100,15 @@ private:
 
     void applySources(double t);
     void newtonSolve();
-    void stampDevices(double stepDt);
+    StampContext deviceContext(double stepDt); // for the devices' linearisation at xNew
+    void stampDevices(StampContext& context);
     void computeCapacitorHistory();
     void computeHistory();
-    void formNewtonMatrix();
+    bool formNewtonMatrix(); // true when the devices stamped a capacitance
+    double computeResidual(const std::vector<double>& history);
     void formOperatingPointMatrix();
-    bool solveBanded();
+    bool factorBanded(); // forms bandedA from A and factors it
+    void solveBanded();  // dx <- solution of A d = dx with the banded factors
     double applyDampedUpdate(double limit);
 
     bool factorSystemMatrix();

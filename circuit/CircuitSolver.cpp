@@ -46,7 +46,7 @@ void Circuit::applySources(double t)
     }
 }
 
-void Circuit::stampDevices(double stepDt)
+StampContext Circuit::deviceContext(double stepDt)
 {
     StampContext context;
     context.Gnl = &Gnl_;
@@ -55,6 +55,11 @@ void Circuit::stampDevices(double stepDt)
     context.x = &xNew_;
     context.numNodes = numNodes_;
     context.dt = stepDt;
+    return context;
+}
+
+void Circuit::stampDevices(StampContext& context)
+{
     for (Component* device : nonlinearComponents_)
         device->stampNonlinear(context);
 }
@@ -82,7 +87,7 @@ void Circuit::step()
         components_[i]->update(xNew_, dt_);
 }
 
-void Circuit::formNewtonMatrix()
+bool Circuit::formNewtonMatrix()
 {
     // A <- A0, then the device terms added at the nonlinear entries. Away from
     // the entries A keeps A0 until a dense factorisation overwrites it.
@@ -91,13 +96,26 @@ void Circuit::formNewtonMatrix()
         std::copy(A0_.data.begin(), A0_.data.end(), A_.data.begin());
         systemMatrixIsA0_ = true;
     }
+    const double* const a0 = A0_.data.data();
+    const double* const cnl = Cnl_.data.data();
+    const double* const gnl = Gnl_.data.data();
+    double* const a = A_.data.data();
+    const double invDt = invDt_;
+    bool deviceCapacitance = false;
     for (int offset : entryOffsets_)
-        A_.data[offset] = A0_.data[offset] + (invDt_ * Cnl_.data[offset] + Gnl_.data[offset]);
+    {
+        a[offset] = a0[offset] + (invDt * cnl[offset] + gnl[offset]);
+        deviceCapacitance |= cnl[offset] != 0.0;
+    }
+    return deviceCapacitance;
 }
 
 void Circuit::computeCapacitorHistory()
 {
-    // (1/dt) C x at the previous step's solution.
+    // (1/dt) C x at the previous step's solution. Without capacitors it is
+    // 0 throughout, as the preparation left it.
+    if (capacitorRows_.columns.empty())
+        return;
     capacitorRows_.multiply(C_, x_, capacitorHistory_);
     for (double& h : capacitorHistory_)
         h *= invDt_;
@@ -105,18 +123,9 @@ void Circuit::computeCapacitorHistory()
 
 void Circuit::computeHistory()
 {
-    // history = (1/dt) (C + Cnl) x at the previous step's solution. While the
-    // devices stamp no capacitance this is the capacitors' part alone.
-    const double* const cnl = Cnl_.data.data();
-    const bool deviceCapacitance = std::any_of(entryOffsets_.begin(), entryOffsets_.end(),
-                                               [cnl](int offset) { return cnl[offset] != 0.0; });
-    if (!deviceCapacitance)
-    {
-        std::copy(capacitorHistory_.begin(), capacitorHistory_.end(), history_.begin());
-        return;
-    }
-
+    // history = (1/dt) (C + Cnl) x at the previous step's solution.
     const int n = unknownCount();
+    const double* const cnl = Cnl_.data.data();
     const double* const c = C_.data.data();
     const std::vector<int>& rowStart = capacitanceRows_.rowStart;
     for (int i = 0; i < n; ++i)
@@ -131,6 +140,31 @@ void Circuit::computeHistory()
     }
 }
 
+double Circuit::computeResidual(const std::vector<double>& history)
+{
+    // dx = -residual, residual = A xNew - (history + (s + iNl)) over the
+    // positions where A may be non-zero. Returns the largest magnitude of the
+    // residual, for the convergence test.
+    const int n = unknownCount();
+    const double* const a = A_.data.data();
+    const double* const v = xNew_.data();
+    const int* const columns = systemRows_.columns.data();
+    const int* const rowEnd = systemRows_.rowStart.data() + 1;
+    double largest = 0.0;
+    int p = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const double* const row = a + i * n;
+        double sum = 0.0;
+        for (; p < rowEnd[i]; ++p)
+            sum += row[columns[p]] * v[columns[p]];
+        const double residual = sum - (history[i] + (s_[i] + iNl_[i]));
+        dx_[i] = -residual;
+        largest = std::max(largest, std::abs(residual));
+    }
+    return largest;
+}
+
 void Circuit::formOperatingPointMatrix()
 {
     systemMatrixIsA0_ = false;
@@ -140,8 +174,8 @@ void Circuit::formOperatingPointMatrix()
 
 void Circuit::newtonSolve()
 {
-    const int n = unknownCount();
     computeCapacitorHistory();
+    StampContext context = deviceContext(dt_);
     for (int k = 0; k < maxNewtonIterations; ++k)
     {
         lastNewtonIterations_ = k + 1;
@@ -152,52 +186,52 @@ void Circuit::newtonSolve()
             Cnl_.data[offset] = 0.0;
         }
         std::fill(iNl_.begin(), iNl_.end(), 0.0);
-        stampDevices(dt_);
-        formNewtonMatrix();
-        computeHistory();
+        stampDevices(context);
 
-        for (int i = 0; i < n; ++i)
-            totalSource_[i] = s_[i] + iNl_[i];
+        const bool deviceCapacitance = formNewtonMatrix();
 
-        systemRows_.multiply(A_, xNew_, residual_);
-        for (int i = 0; i < n; ++i)
-        {
-            residual_[i] -= history_[i] + totalSource_[i];
-            dx_[i] = -residual_[i];
-        }
+        // The banded factors do not depend on the residual. Factored first,
+        // their long chain of dependent divisions runs while the processor
+        // works through the residual's independent arithmetic.
+        const bool bandedFactors = useBanded_ && factorBanded();
 
-        const bool solved = (useBanded_ && solveBanded())
-                            || solveDense([this] { formNewtonMatrix(); });
-        if (!solved)
+        // While the devices stamp no capacitance the history is the
+        // capacitors' part alone, the same in every iteration of the step.
+        if (deviceCapacitance)
+            computeHistory();
+        const std::vector<double>& history = deviceCapacitance ? history_ : capacitorHistory_;
+        const double r = computeResidual(history);
+
+        if (bandedFactors)
+            solveBanded();
+        else if (!solveDense([this] { formNewtonMatrix(); }))
             return; // xNew keeps the previous iteration's value
 
         const double limit = k < cautiousNewtonIterations ? cautiousStepLimit : newtonStepLimit;
         const double m = applyDampedUpdate(limit);
-        const double r = largestMagnitude(residual_);
         if (m < newtonTolerance && r < newtonTolerance)
             return;
     }
 }
 
-bool Circuit::solveBanded()
+bool Circuit::factorBanded()
 {
     // bandedA = A in the banded order: A0's part is permuted once per
     // preparation, the nonlinear entries are copied over it.
     std::copy(bandedA0_.data.begin(), bandedA0_.data.end(), bandedA_.data.begin());
     for (size_t e = 0; e < entryOffsets_.size(); ++e)
         bandedA_.data[bandedEntryOffsets_[e]] = A_.data[entryOffsets_[e]];
+    return bandedA_.bandedLuDecompose(bandwidth_);
+}
 
+void Circuit::solveBanded()
+{
     const int n = unknownCount();
     for (int i = 0; i < n; ++i)
         bandedRhs_[i] = dx_[ordering_[i]];
-
-    if (!bandedA_.bandedLuDecompose(bandwidth_))
-        return false;
-
     bandedA_.bandedLuSolve(bandedRhs_, bandedSolution_, bandwidth_);
     for (int i = 0; i < n; ++i)
         dx_[ordering_[i]] = bandedSolution_[i];
-    return true;
 }
 
 bool Circuit::factorSystemMatrix()
@@ -240,13 +274,14 @@ void Circuit::solveOperatingPoint()
 
     applySources(0.0);
     std::fill(xNew_.begin(), xNew_.end(), 0.0);
+    StampContext context = deviceContext(operatingPointDt);
 
     for (int k = 0; k < maxOperatingPointIterations; ++k)
     {
         Gnl_.setZero();
         Cnl_.setZero();
         std::fill(iNl_.begin(), iNl_.end(), 0.0);
-        stampDevices(operatingPointDt);
+        stampDevices(context);
         formOperatingPointMatrix();
 
         for (size_t i = 0; i < totalSource_.size(); ++i)

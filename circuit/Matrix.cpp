@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <type_traits>
 
 namespace wirn
 {
@@ -134,43 +135,83 @@ int Matrix::bandwidthUnder(const std::vector<int>& ordering) const
     return bandwidth;
 }
 
-bool Matrix::bandedLuDecompose(int w)
+namespace
 {
-    const int n = rows;
-    double* const a = data.data();
+// The circuits' bands are a few entries wide. The banded kernels take the
+// half-width either as a compile-time constant (FixedWidth, up to 4), for
+// which the loops across the band unroll into straight code, or as a plain
+// int for any other width. Every form performs the same operations in the
+// same order.
+template <int W>
+using FixedWidth = std::integral_constant<int, W>;
+
+// Eliminates the reach rows below the pivot row from the reach columns right
+// of its diagonal, and returns the next row's diagonal entry as the
+// elimination left it: the next pivot.
+//
+// The factorisation is a chain, each pivot waiting for the elimination of the
+// one before; handing the next pivot over in a register spares the chain a
+// store and a reload at every row.
+template <typename Reach>
+double eliminateBelow(double* pivotRow, int cols, int i, Reach reach, double pivot)
+{
+    double nextPivot = pivotRow[cols + i + 1];
+    const double r = 1.0 / pivot;
+    for (int below = 1; below <= reach; ++below)
+    {
+        double* const row = pivotRow + below * cols;
+        double multiplier = row[i];
+        if (std::abs(multiplier) < minPivot)
+            continue;
+        multiplier *= r;
+        row[i] = multiplier;
+        // A zero in the pivot row would subtract only a zero: circuit
+        // matrices are sparse within their band too.
+        for (int k = i + 1; k <= i + reach; ++k)
+            if (pivotRow[k] != 0.0)
+                row[k] -= multiplier * pivotRow[k];
+        if (below == 1)
+            nextPivot = row[i + 1];
+    }
+    return nextPivot;
+}
+
+// Rows whose band lies wholly inside the matrix reach w rows and columns,
+// the last ones fewer.
+template <typename Width>
+bool decomposeBand(Matrix& m, Width w)
+{
+    const int n = m.rows;
+    const int cols = m.cols;
+    double* const a = m.data.data();
+    double pivot = n > 0 ? a[0] : 0.0; // a[i * cols + i] at row i
     for (int i = 0; i < n; ++i)
     {
-        const double* const pivotRow = a + i * cols;
-        if (std::abs(pivotRow[i]) < minPivot)
+        if (std::abs(pivot) < minPivot)
             return false;
 
-        const int end = std::min(n, i + w + 1);
-        const double r = 1.0 / pivotRow[i];
-        for (int j = i + 1; j < end; ++j)
-        {
-            double* const row = a + j * cols;
-            double m = row[i];
-            if (std::abs(m) < minPivot)
-                continue;
-            m *= r;
-            row[i] = m;
-            // A zero in the pivot row would subtract only a zero: circuit
-            // matrices are sparse within their band too.
-            for (int k = i + 1; k < end; ++k)
-                if (pivotRow[k] != 0.0)
-                    row[k] -= m * pivotRow[k];
-        }
+        if (i + 1 == n)
+            break;
+
+        double* const pivotRow = a + i * cols;
+        if (i + w < n)
+            pivot = eliminateBelow(pivotRow, cols, i, w, pivot);
+        else
+            pivot = eliminateBelow(pivotRow, cols, i, n - 1 - i, pivot);
     }
     return true;
 }
 
-void Matrix::bandedLuSolve(const std::vector<double>& b, std::vector<double>& x, int w) const
+// In the substitutions zero factor entries would add only zeros to the sums
+// and are skipped.
+
+void solveBand(const Matrix& m, const std::vector<double>& b, std::vector<double>& x, int w)
 {
-    const int n = rows;
-    const double* const a = data.data();
+    const int n = m.rows;
+    const int cols = m.cols;
+    const double* const a = m.data.data();
     std::copy(b.begin(), b.begin() + n, x.begin());
 
-    // Zero factor entries would add only zeros to the sums and are skipped.
     double* const v = x.data();
     for (int k = 1; k < n; ++k)
     {
@@ -191,6 +232,74 @@ void Matrix::bandedLuSolve(const std::vector<double>& b, std::vector<double>& x,
             if (row[j] != 0.0)
                 sum += row[j] * v[j];
         v[i] = (v[i] - sum) / row[i];
+    }
+}
+
+// The same for a fixed width W. Each value of the solution waits for the W
+// solved before it; they are handed on in registers, newest first, rather
+// than read back from x, which would add a store and a reload to every link
+// of that chain.
+template <int W>
+void solveBand(const Matrix& m, const std::vector<double>& b, std::vector<double>& x, FixedWidth<W>)
+{
+    const int n = m.rows;
+    const int cols = m.cols;
+    const double* const a = m.data.data();
+    double* const v = x.data();
+
+    // recent[d - 1] is the value solved d positions back along the pass.
+    double recent[W] = {};
+    const auto pushRecent = [&recent](double value) {
+        for (int d = W - 1; d > 0; --d)
+            recent[d] = recent[d - 1];
+        recent[0] = value;
+    };
+
+    if (n > 0)
+        pushRecent(v[0] = b[0]);
+    for (int k = 1; k < n; ++k)
+    {
+        const double* const row = a + k * cols;
+        double sum = 0.0;
+        for (int d = W; d >= 1; --d) // columns k - d in ascending order
+            if (d <= k && row[k - d] != 0.0)
+                sum += row[k - d] * recent[d - 1];
+        pushRecent(v[k] = b[k] - sum);
+    }
+
+    for (int i = n - 1; i >= 0; --i)
+    {
+        const double* const row = a + i * cols;
+        double sum = 0.0;
+        for (int d = 1; d <= W; ++d) // columns i + d in ascending order
+            if (i + d < n && row[i + d] != 0.0)
+                sum += row[i + d] * recent[d - 1];
+        pushRecent(v[i] = (v[i] - sum) / row[i]);
+    }
+}
+} // namespace
+
+bool Matrix::bandedLuDecompose(int w)
+{
+    switch (w)
+    {
+        case 1: return decomposeBand(*this, FixedWidth<1>{});
+        case 2: return decomposeBand(*this, FixedWidth<2>{});
+        case 3: return decomposeBand(*this, FixedWidth<3>{});
+        case 4: return decomposeBand(*this, FixedWidth<4>{});
+        default: return decomposeBand(*this, w);
+    }
+}
+
+void Matrix::bandedLuSolve(const std::vector<double>& b, std::vector<double>& x, int w) const
+{
+    switch (w)
+    {
+        case 1: return solveBand(*this, b, x, FixedWidth<1>{});
+        case 2: return solveBand(*this, b, x, FixedWidth<2>{});
+        case 3: return solveBand(*this, b, x, FixedWidth<3>{});
+        case 4: return solveBand(*this, b, x, FixedWidth<4>{});
+        default: return solveBand(*this, b, x, w);
     }
 }
 

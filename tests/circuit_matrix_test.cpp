@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <ostream>
@@ -255,6 +258,80 @@ INSTANTIATE_TEST_SUITE_P(Matrix, FullBand,
                                                        {1.0, 7.0, 0.0, -1.0},
                                                        {0.0, 2.0, 8.0, 0.0},
                                                        {0.5, 0.0, 3.0, 9.0}})));
+
+// A banded matrix of order 9, named by its shape.
+struct BandedSystem
+{
+    const char* name;
+    int halfWidth;
+};
+
+void PrintTo(const BandedSystem& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+// Entries within the half-width, some of them zero, and a negligible
+// multiplier at (1, 0).
+Matrix bandedMatrix(int halfWidth)
+{
+    Matrix m(9, 9);
+    std::uint32_t state = 12345u;
+    for (int r = 0; r < 9; ++r)
+    {
+        for (int c = std::max(0, r - halfWidth); c <= std::min(8, r + halfWidth); ++c)
+        {
+            state = state * 1664525u + 1013904223u;
+            const double value = static_cast<double>(state >> 8) / 16777216.0 - 0.5;
+            if (c == r)
+                m(r, c) = 4.0 + value;
+            else if ((r + 2 * c) % 5 != 0)
+                m(r, c) = value;
+        }
+    }
+    m(1, 0) = 1e-31;
+    return m;
+}
+
+std::vector<std::uint64_t> bitsOf(const std::vector<double>& values)
+{
+    std::vector<std::uint64_t> bits(values.size());
+    std::memcpy(bits.data(), values.data(), values.size() * sizeof(double));
+    return bits;
+}
+
+class BandedWidths : public ::testing::TestWithParam<BandedSystem> {};
+
+TEST_P(BandedWidths, EveryWidthCoveringTheBandGivesTheSameBits)
+{
+    // Widths from 1 to 4 take the solver's fixed-width loops, others the
+    // general loops; a wider band only adds zeros, which the solver skips.
+    const Matrix a = bandedMatrix(GetParam().halfWidth);
+    const std::vector<double> b{1.0, -2.0, 0.5, 3.0, 0.0, -1.5, 2.5, 1e-3, -4.0};
+
+    Matrix reference = a;
+    ASSERT_TRUE(reference.bandedLuDecompose(GetParam().halfWidth));
+    std::vector<double> referenceX(9);
+    reference.bandedLuSolve(b, referenceX, GetParam().halfWidth);
+    EXPECT_EQ(reference(1, 0), 1e-31); // skipped, not scaled
+
+    for (int w = GetParam().halfWidth + 1; w <= 8; ++w)
+    {
+        SCOPED_TRACE(w);
+        Matrix factors = a;
+        ASSERT_TRUE(factors.bandedLuDecompose(w));
+        EXPECT_EQ(bitsOf(factors.data), bitsOf(reference.data));
+        std::vector<double> x(9);
+        factors.bandedLuSolve(b, x, w);
+        EXPECT_EQ(bitsOf(x), bitsOf(referenceX));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, BandedWidths,
+                         ::testing::Values(BandedSystem{"Diagonal", 0},
+                                           BandedSystem{"Tridiagonal", 1},
+                                           BandedSystem{"Pentadiagonal", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Matrix, BandedSolverNeverTouchesEntriesOutsideTheBand)
 {
