@@ -1,4 +1,5 @@
 #include "processor/EqSection.h"
+#include "processor/RandomSources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,10 +18,7 @@ std::vector<float> noiseBlock()
     std::vector<float> block (blockSize);
     std::uint32_t state = 22222u;
     for (auto& x : block)
-    {
-        state = state * 1664525u + 1013904223u;
-        x = 0.1f * static_cast<float> (static_cast<std::int32_t> (state) * (1.0 / 2147483648.0));
-    }
+        x = 0.1f * nextLcgSample (state);
     return block;
 }
 

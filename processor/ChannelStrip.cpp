@@ -1,11 +1,12 @@
 #include "processor/ChannelStrip.h"
 
+#include "processor/SupplyWaveforms.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr float twoPiF = 6.2831855f;
 
 float decibelsToGain(float db)
 {
@@ -318,7 +319,7 @@ void ChannelStrip::updateDynamicsCoeffs()
     k.fastAttack = smoothingCoeff(0.1f, perMs);
     k.followRelease = smoothingCoeff(60.0f, perMs);
     k.compRelease = smoothingCoeff(std::max(compReleaseMs, 0.05f), perMs);
-    k.gateAttack = smoothingCoeff(std::max(gateFast ? 0.1f : 1.0f, 0.05f), perMs);
+    k.gateAttack = smoothingCoeff(gateFast ? 0.1f : 1.0f, perMs);
     k.gateDetectRelease = smoothingCoeff(32.0f, perMs);
     k.gateRelease = smoothingCoeff(std::max(gateReleaseMs, 0.05f), perMs);
 }
@@ -377,7 +378,7 @@ ChannelStrip::DynamicsGains ChannelStrip::processDynamics(float detector)
 
     // Stereo link: both strips apply the larger reduction of the pair, for the
     // compressor and the gate separately.
-    float compDb = compOn ? compGainDb : 0.0f;
+    float compDb = compReductionDb();
     if (linked && partner != nullptr)
     {
         compDb = std::min(partner->compReductionDb(), compDb);
@@ -448,8 +449,8 @@ float ChannelStrip::applySupply(float x)
     float z = reading.hum * humLevel * presence + reading.gain * y;
 
     phase100 += phase100Step;
-    if (phase100 > twoPiF)
-        phase100 -= twoPiF;
+    if (phase100 > supplywave::twoPiF)
+        phase100 -= supplywave::twoPiF;
     const float noise = nextLcgSample(outputNoiseState);
     z = std::sin(phase100) * 6.4e-6f * presence + z + noise * 3.9e-6f;
     return std::isfinite(z) ? z : 0.0f;

@@ -1,6 +1,7 @@
 #include "processor/EqSection.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <iterator>
@@ -14,14 +15,36 @@ constexpr std::int32_t nextRingPosition (std::int32_t position, std::int32_t len
     return position + 1 == length ? 0 : position + 1;
 }
 
-// One input into an interpolator branch of `length` taps, stored as the
-// pending entries use them: returns the output the input completes and adds
-// the input's products to the later outputs.
-template <int length>
-float interpolate (float x, float (&pending)[length], const float (&taps)[length]) noexcept
+// The resampling filters' taps in the order the pending entries use them:
+// entry j of a tap array weights the input that completes the output j calls
+// ahead. The interpolator's taps are doubled to restore the level lost by
+// inserting a sample between every two.
+template <std::size_t length, typename Tap>
+constexpr std::array<float, length> tapsInPendingOrder (Tap tap) noexcept
+{
+    std::array<float, length> taps {};
+    for (std::size_t j = 0; j < length; ++j)
+        taps[j] = tap (j);
+    return taps;
+}
+
+using eqprototype::taps;
+
+// The first internal sample, j: 2 h[90 - 2j]; the second, j: 2 h[89 - 2j].
+constexpr auto interpTaps0 = tapsInPendingOrder<eqprototype::centre + 1> ([] (std::size_t j) { return 2.0f * taps[90 - 2 * j]; });
+constexpr auto interpTaps1 = tapsInPendingOrder<eqprototype::centre> ([] (std::size_t j) { return 2.0f * taps[89 - 2 * j]; });
+
+// Weighting the first internal sample, j: h[90 - 2j]; the second, j: h[91 - 2j] (j >= 1).
+constexpr auto decimTapsFirst = tapsInPendingOrder<(eqprototype::length + 1) / 2> ([] (std::size_t j) { return taps[90 - 2 * j]; });
+constexpr auto decimTapsSecond = tapsInPendingOrder<(eqprototype::length + 1) / 2> ([] (std::size_t j) { return j == 0 ? 0.0f : taps[91 - 2 * j]; });
+
+// One input into an interpolator branch of `length` taps: returns the output
+// the input completes and adds the input's products to the later outputs.
+template <std::size_t length>
+float interpolate (float x, float (&pending)[length], const std::array<float, length>& taps) noexcept
 {
     const float y = pending[0] + taps[0] * x;
-    for (int j = 1; j < length; ++j)
+    for (std::size_t j = 1; j < length; ++j)
         pending[j - 1] = pending[j] + taps[j] * x;
     pending[length - 1] = 0.0f;
     return y;
@@ -34,19 +57,6 @@ void EqSection::prepare (double hostSampleRate)
 
     for (auto& biquad : biquads)
         biquad.clearState();
-
-    // The interpolator's taps are doubled to restore the level lost by
-    // inserting a sample between every two.
-    const auto tap = [] (int k) { return eqprototype::taps[static_cast<std::size_t> (k)]; };
-    for (int j = 0; j < interpLength; ++j)
-        interpTaps0[j] = 2.0f * tap (2 * (interpLength - 1 - j));
-    for (int j = 0; j < interpLength - 1; ++j)
-        interpTaps1[j] = 2.0f * tap (2 * (interpLength - 2 - j) + 1);
-    for (int j = 0; j < decimPendingLength; ++j)
-    {
-        decimTapsFirst[j] = tap (decimLength - 1 - 2 * j);
-        decimTapsSecond[j] = j == 0 ? 0.0f : tap (decimLength - 2 * j);
-    }
 
     std::fill (std::begin (interpPending0), std::end (interpPending0), 0.0f);
     std::fill (std::begin (interpPending1), std::end (interpPending1), 0.0f);

@@ -67,14 +67,9 @@ private:
     // order of the taps, but add each product as soon as its input arrives:
     // entry j of a pending array is the partial sum of the output j calls
     // ahead, and a call completes entry 0 with one product. The last entry is
-    // always 0, the empty sum the next output starts from. The taps are
-    // stored in the order the pending entries use them.
-    float interpTaps0[interpLength] {};     // j: 2 h[90 - 2j], the first internal sample
-    float interpTaps1[interpLength - 1] {}; // j: 2 h[89 - 2j], the second
+    // always 0, the empty sum the next output starts from.
     float interpPending0[interpLength] {};
     float interpPending1[interpLength - 1] {};
-    float decimTapsFirst[decimPendingLength] {};  // j: h[90 - 2j], weighting the first internal sample
-    float decimTapsSecond[decimPendingLength] {}; // j: h[91 - 2j] (j >= 1), weighting the second
     float decimPending[decimPendingLength] {};
     float dryDelay[latencySamples] {};
     std::int32_t dryIndex = 0;

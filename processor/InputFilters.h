@@ -27,10 +27,6 @@ struct InputFilters
     // 20..320 Hz, low-pass to 6000..19000 Hz); the states are kept.
     void design() noexcept;
 
-    // One second-order Butterworth section (Q = 1/sqrt 2) at the given corner,
-    // limited to 0.49 times the sample rate.
-    void designBiquad(Biquad& biquad, double frequency, bool highPass) const noexcept;
-
     // One sample through the filters that are in.
     float process(float x) noexcept
     {
@@ -40,4 +36,9 @@ struct InputFilters
             x = static_cast<float>(lpf.process(x));
         return x;
     }
+
+private:
+    // One second-order Butterworth section (Q = 1/sqrt 2) at the given corner,
+    // limited to 0.49 times the sample rate.
+    void designBiquad(Biquad& biquad, double frequency, bool highPass) const noexcept;
 };

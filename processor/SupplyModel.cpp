@@ -6,7 +6,6 @@
 
 namespace
 {
-constexpr float twoPiF = 6.2831855f;
 constexpr double twoPi = 6.283185307179586;
 } // namespace
 
@@ -16,7 +15,7 @@ void SupplyRail::prepare(double rate)
     rippleScale = 1.0f / 1850.0f; // 1 % of the nominal 18.5 V per unit of ripple
     noise.engine.seed(11);
     ripplePhaseStep = static_cast<float>(100.0 / rate);
-    const float w = static_cast<float>(50.0f * twoPiF / rate);
+    const float w = static_cast<float>(50.0f * supplywave::twoPiF / rate);
     rippleFilterCoeff = w / (w + 1.0f);
 }
 

@@ -8,6 +8,10 @@
 // supply tests for the bound).
 namespace supplywave
 {
+
+// 2 pi in single precision.
+constexpr float twoPiF = 6.2831855f;
+
 // Mains waveform: sin t + 0.03 sin 3t + 0.01 sin 5t, with
 // sin 3t = s (3 - 4 s^2) and sin 5t = s (5 - 20 s^2 + 16 s^4).
 inline float hum(float theta)
@@ -26,7 +30,7 @@ inline float ripple(float phase)
 {
     constexpr float cosHalf = 0.87758255f; // cos 0.5
     constexpr float sinHalf = 0.47942555f; // sin 0.5
-    const float a = 6.2831855f * phase;
+    const float a = twoPiF * phase;
     const float s = std::sin(a);
     const float c = std::cos(a);
     const float secondHarmonic = 2.0f * s * c * cosHalf + (1.0f - 2.0f * s * s) * sinHalf;
