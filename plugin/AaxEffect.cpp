@@ -181,10 +181,7 @@ NaxResult AaxEffect::setParameter (const char* id, double normalised)
     if (control == nullptr)
         return NAX_ERROR_UNKNOWN_ID;
 
-    // As JUCE's client layers pass on a host's change: set, then tell the listeners.
-    const auto value = (float) normalised;
-    control->setValue (value);
-    control->sendValueChangedMessageToListeners (value);
+    control->setValueNotifyingHost ((float) normalised);
     return NAX_OK;
 }
 

@@ -2,18 +2,23 @@
 # (AaxHostInterface.h), as a bundle folder laid out like the VST3 bundle:
 #   Norv Audio Sarnel Channel.aaxplugin/Contents/<arch>-linux/Norv Audio Sarnel Channel.so
 # With the AAX SDK, JUCE's AAX client layer takes the stand-in's place.
-set(aax_name "Norv Audio Sarnel Channel")
-set(aax_bundle "${CMAKE_CURRENT_BINARY_DIR}/SarnelChannel_artefacts/$<CONFIG>/AAX/${aax_name}.aaxplugin")
+set(aax_bundle "${CMAKE_CURRENT_BINARY_DIR}/SarnelChannel_artefacts/$<CONFIG>/AAX/${norv_product_name}.aaxplugin")
 
 add_library(SarnelChannel_AAX MODULE AaxModule.cpp AaxEffect.cpp)
 target_link_libraries(SarnelChannel_AAX PRIVATE norv_processor)
 target_compile_options(SarnelChannel_AAX PRIVATE -Wall -Wextra)
+target_compile_definitions(SarnelChannel_AAX PRIVATE
+    NORV_PRODUCT_NAME="${norv_product_name}"
+    NORV_COMPANY_NAME="${norv_company_name}"
+    NORV_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+    NORV_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+    NORV_VERSION_PATCH=${PROJECT_VERSION_PATCH})
 target_link_options(SarnelChannel_AAX PRIVATE
     "LINKER:--version-script=${CMAKE_CURRENT_LIST_DIR}/AaxExports.map"
     "LINKER:--no-undefined")
 set_target_properties(SarnelChannel_AAX PROPERTIES
     PREFIX ""
-    OUTPUT_NAME "${aax_name}"
+    OUTPUT_NAME "${norv_product_name}"
     SUFFIX ".so"
     LIBRARY_OUTPUT_DIRECTORY "${aax_bundle}/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux"
     LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/AaxExports.map"

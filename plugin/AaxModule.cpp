@@ -16,10 +16,10 @@ namespace
 {
     namespace identity
     {
-        constexpr const char* manufacturer = "Norv Audio";
-        constexpr const char* name = "Norv Audio Sarnel Channel";
+        constexpr const char* manufacturer = NORV_COMPANY_NAME;
+        constexpr const char* name = NORV_PRODUCT_NAME;
         constexpr const char* effectId = "com.norvaudio.sarnelchannel";
-        constexpr int32_t version[] { 1, 2, 4 };
+        constexpr int32_t version[] { NORV_VERSION_MAJOR, NORV_VERSION_MINOR, NORV_VERSION_PATCH };
         constexpr uint32_t category = NAX_CATEGORY_DYNAMICS;
         constexpr uint32_t manufacturerId = NAX_FOURCC ('Q', 'z', 'm', 't');
         constexpr uint32_t productId = NAX_FOURCC ('K', 'x', 'l', 'o');

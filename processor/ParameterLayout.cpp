@@ -18,10 +18,9 @@ juce::NormalisableRange<float> centredSkewRange (float start, float end, float c
 
 float breakpointFrom0To1 (const std::vector<float>& values, const std::vector<float>& positions, float x)
 {
-    if (positions.size() > 1)
-        for (size_t i = 0; i + 1 < positions.size(); ++i)
-            if (positions[i + 1] >= x)
-                return ((x - positions[i]) / (positions[i + 1] - positions[i])) * (values[i + 1] - values[i]) + values[i];
+    for (size_t i = 0; i + 1 < positions.size(); ++i)
+        if (positions[i + 1] >= x)
+            return ((x - positions[i]) / (positions[i + 1] - positions[i])) * (values[i + 1] - values[i]) + values[i];
 
     return values.back();
 }

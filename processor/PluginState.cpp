@@ -109,7 +109,7 @@ void TolmStripProcessor::loadStartupDefault()
 {
     const auto file = getStartupDefaultFile();
 
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+    if (! file.existsAsFile())
         return;
 
     if (const auto xml = parseParameterTreeXml (file.loadFileAsString()))

@@ -41,13 +41,11 @@ namespace
     {
         double inputSquares = 0.0, outputSquares = 0.0;
         float inputPeak = 0.0f, outputPeak = 0.0f;
-        int count = 0;
 
         void addInput (float input) noexcept
         {
             inputSquares += (double) input * (double) input;
             inputPeak = std::max (inputPeak, std::abs (input));
-            ++count;
         }
 
         void addOutput (float output) noexcept
@@ -149,7 +147,8 @@ void TolmStripProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
     const auto t = sampleRate > 0.0 ? numSamples / sampleRate : 0.0;
     const auto a = 1.0 - std::exp (-t / rmsTimeConstantSeconds);
-    const auto blockMean = [&] (double sum) { return stats.count < 1 ? 0.0 : sum / stats.count; };
+    const auto count = numSamples * (stereo ? 2 : 1); // the strips' samples, both channels together
+    const auto blockMean = [&] (double sum) { return sum / count; };
     inMeanSquare += (blockMean (stats.inputSquares) - inMeanSquare) * a;
     outMeanSquare += (blockMean (stats.outputSquares) - outMeanSquare) * a;
 

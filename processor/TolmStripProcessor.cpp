@@ -3,6 +3,14 @@
 // The processor's audio side (preparation, the audio callback and metering)
 // lives in ProcessorAudio.cpp, its state in PluginState.cpp.
 
+namespace
+{
+    juce::AudioParameterFloat* meterParameter (juce::AudioProcessorValueTreeState& apvts, const char* id)
+    {
+        return dynamic_cast<juce::AudioParameterFloat*> (apvts.getParameter (id));
+    }
+}
+
 TolmStripProcessor::TolmStripProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -10,22 +18,17 @@ TolmStripProcessor::TolmStripProcessor()
                                 .withInput ("Sidechain", juce::AudioChannelSet::mono(), false)),
       apvts (*this, nullptr, "PARAMS", createParameterLayout())
 {
-    grCompParam = meterParameter ("grComp");
-    grGateParam = meterParameter ("grGate");
-    mInPeakParam = meterParameter ("mInPeak");
-    mInRmsParam = meterParameter ("mInRms");
-    mOutPeakParam = meterParameter ("mOutPeak");
-    mOutRmsParam = meterParameter ("mOutRms");
+    grCompParam = meterParameter (apvts, "grComp");
+    grGateParam = meterParameter (apvts, "grGate");
+    mInPeakParam = meterParameter (apvts, "mInPeak");
+    mInRmsParam = meterParameter (apvts, "mInRms");
+    mOutPeakParam = meterParameter (apvts, "mOutPeak");
+    mOutRmsParam = meterParameter (apvts, "mOutRms");
 
     loadStartupDefault();
 }
 
 TolmStripProcessor::~TolmStripProcessor() = default;
-
-juce::AudioParameterFloat* TolmStripProcessor::meterParameter (const char* id) const
-{
-    return dynamic_cast<juce::AudioParameterFloat*> (apvts.getParameter (id));
-}
 
 const juce::String TolmStripProcessor::getName() const { return "Norv Tolm Strip"; }
 

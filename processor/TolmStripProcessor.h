@@ -74,7 +74,6 @@ private:
 
     ParameterSnapshotReader parameterReader { apvts };
 
-    juce::AudioParameterFloat* meterParameter (const char* id) const;
     void publishMeters (float inputPeak, float outputPeak);
     void loadStartupDefault();
 
