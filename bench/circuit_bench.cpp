@@ -3,6 +3,7 @@
 
 #include "circuit/Circuit.h"
 #include "circuit/OpAmpFollowerCircuit.h"
+#include "circuit/TransferCurve.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,19 +21,8 @@ constexpr int warmUpSteps = 5000;
 // to 0 V at 19.2 V/s, each ramp leaving out its end value.
 std::vector<double> tableSweep()
 {
-    struct Ramp
-    {
-        double from, to;
-        int steps;
-    };
-    const Ramp ramps[] = {{0.0, inputRange, 60000},
-                          {inputRange, -inputRange, 120000},
-                          {-inputRange, inputRange, 120000},
-                          {inputRange, 0.0, 60000}};
     std::vector<double> inputs;
-    for (const Ramp& r : ramps)
-        for (int i = 0; i < r.steps; ++i)
-            inputs.push_back(((r.to - r.from) * i) / r.steps + r.from);
+    norvwirn::transfer::sweep(inputRange, 60000, [&inputs](double x) { inputs.push_back(x); });
     return inputs;
 }
 

@@ -14,11 +14,6 @@ constexpr double probeVoltage = 0.01;
 // Conductance that ties a floating variable's diagonal in the transient system.
 constexpr double floatingConductance = 1e-9;
 
-bool isPresent(double entry)
-{
-    return std::abs(entry) > patternThreshold;
-}
-
 // m = (1/dt) C + G, entry by entry.
 void formTransientMatrix(Matrix& m, const Matrix& c, const Matrix& g, double invDt)
 {
@@ -223,9 +218,7 @@ void Circuit::buildSystemMatrix()
 void Circuit::indexNewtonSystem()
 {
     const int n = unknownCount();
-    std::vector<int> position(n);
-    for (int k = 0; k < n; ++k)
-        position[ordering_[k]] = k;
+    const std::vector<int> position = positionsUnder(ordering_);
 
     Matrix isEntry(n, n);
     entryOffsets_.clear();

@@ -13,11 +13,6 @@ namespace
 {
 // A pivot whose magnitude is below this ends a factorisation.
 constexpr double minPivot = 1e-30;
-
-bool isPresent(double entry)
-{
-    return std::abs(entry) > patternThreshold;
-}
 } // namespace
 
 Matrix::Matrix(int numRows, int numCols)
@@ -123,9 +118,7 @@ void Matrix::multiply(const std::vector<double>& x, std::vector<double>& y) cons
 int Matrix::bandwidthUnder(const std::vector<int>& ordering) const
 {
     const int n = rows;
-    std::vector<int> position(n);
-    for (int k = 0; k < n; ++k)
-        position[ordering[k]] = k;
+    const std::vector<int> position = positionsUnder(ordering);
 
     int bandwidth = 0;
     for (int i = 0; i < n; ++i)
@@ -301,6 +294,14 @@ void Matrix::bandedLuSolve(const std::vector<double>& b, std::vector<double>& x,
         case 4: return solveBand(*this, b, x, FixedWidth<4>{});
         default: return solveBand(*this, b, x, w);
     }
+}
+
+std::vector<int> positionsUnder(const std::vector<int>& ordering)
+{
+    std::vector<int> position(ordering.size());
+    for (size_t k = 0; k < ordering.size(); ++k)
+        position[ordering[k]] = static_cast<int>(k);
+    return position;
 }
 
 std::vector<int> reverseCuthillMcKee(const Matrix& pattern)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 namespace wirn
@@ -53,6 +54,15 @@ struct Matrix
 
 // An entry of a matrix counts as present in a sparsity pattern above this.
 constexpr double patternThreshold = 1e-30;
+
+inline bool isPresent(double entry)
+{
+    return std::abs(entry) > patternThreshold;
+}
+
+// Where each variable stands under an ordering (entry k the variable placed
+// at position k): the inverse permutation.
+std::vector<int> positionsUnder(const std::vector<int>& ordering);
 
 // Reverse Cuthill-McKee ordering of a sparsity pattern: entry k of the result
 // is the variable placed at position k. Only row i gives the neighbours of

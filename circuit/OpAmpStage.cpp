@@ -1,7 +1,5 @@
 #include "circuit/OpAmpStage.h"
 
-#include <cmath>
-
 namespace norvwirn
 {
 

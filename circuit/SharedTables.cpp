@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <system_error>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace norvwirn
