@@ -13,13 +13,6 @@ constexpr double probeVoltage = 0.01;
 
 // Conductance that ties a floating variable's diagonal in the transient system.
 constexpr double floatingConductance = 1e-9;
-
-// m = (1/dt) C + G, entry by entry.
-void formTransientMatrix(Matrix& m, const Matrix& c, const Matrix& g, double invDt)
-{
-    for (size_t k = 0; k < m.data.size(); ++k)
-        m.data[k] = invDt * c.data[k] + g.data[k];
-}
 } // namespace
 
 int Circuit::addNode(const std::string& name)
@@ -78,7 +71,7 @@ void Circuit::prepare(double sampleRate)
     numComponents_ = static_cast<int>(components_.size());
     const int n = numNodes_ + extraUnknownCount_;
 
-    for (auto* v : {&x_, &xNew_, &dx_, &residual_, &history_, &capacitorHistory_, &totalSource_,
+    for (auto* v : {&x_, &xNew_, &dx_, &history_, &capacitorHistory_,
                     &s_, &iNl_, &solveRhs_})
         v->assign(n, 0.0);
     pivots_.assign(n, 0);
@@ -122,22 +115,6 @@ void Circuit::stampLinear()
         factorLinearSystem();
 
     sourceValues_.assign(components_.size(), 0.0);
-}
-
-void Circuit::factorLinearSystem()
-{
-    // A circuit whose C/dt + G is singular, such as one with a node that
-    // nothing connects, is factored with a small conductance added on the
-    // diagonal; when even that fails its steps keep the solution unchanged.
-    formTransientMatrix(A_, C_, G_, invDt_);
-    linearFactorsValid_ = A_.luDecompose(pivots_);
-    if (linearFactorsValid_)
-        return;
-
-    formTransientMatrix(A_, C_, G_, invDt_);
-    for (int i = 0; i < A_.rows; ++i)
-        A_(i, i) += diagonalRescue;
-    linearFactorsValid_ = A_.luDecompose(pivots_);
 }
 
 void Circuit::probeNonlinear()
@@ -196,7 +173,7 @@ void Circuit::buildSystemMatrix()
         return;
 
     A0_ = Matrix(n, n);
-    formTransientMatrix(A0_, C_, G_, invDt_);
+    formTransientMatrix(A0_);
     for (int p : floatingUnknowns_)
         A0_(p, p) += floatingConductance;
 

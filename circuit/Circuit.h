@@ -111,7 +111,12 @@ private:
     void solveBanded();  // dx <- solution of A d = dx with the banded factors
     double applyDampedUpdate(double limit);
 
+    void formTransientMatrix(Matrix& m) const; // m = (1/dt) C + G
     bool factorSystemMatrix();
+    // Factors A; a singular A is formed again by formMatrix and factored
+    // once more with diagonalRescue added on the diagonal.
+    template <typename FormMatrix>
+    bool factorWithRescue(FormMatrix formMatrix);
     template <typename FormMatrix>
     bool solveDense(FormMatrix formMatrix);
 
@@ -160,9 +165,9 @@ private:
 
     // Vectors, n entries.
     std::vector<double> bandedRhs_, bandedSolution_;
-    std::vector<double> s_, iNl_, totalSource_;
+    std::vector<double> s_, iNl_;
     std::vector<double> x_, xNew_;
-    std::vector<double> dx_, residual_, history_, capacitorHistory_, solveRhs_;
+    std::vector<double> dx_, history_, capacitorHistory_, solveRhs_;
     std::vector<int> pivots_;
     std::vector<double> sourceValues_; // one per element
 

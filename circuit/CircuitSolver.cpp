@@ -240,17 +240,39 @@ bool Circuit::factorSystemMatrix()
     return A_.luDecompose(pivots_);
 }
 
+void Circuit::formTransientMatrix(Matrix& m) const
+{
+    for (size_t k = 0; k < m.data.size(); ++k)
+        m.data[k] = invDt_ * C_.data[k] + G_.data[k];
+}
+
+template <typename FormMatrix>
+bool Circuit::factorWithRescue(FormMatrix formMatrix)
+{
+    if (factorSystemMatrix())
+        return true;
+
+    formMatrix();
+    for (int i = 0; i < A_.rows; ++i)
+        A_(i, i) += diagonalRescue;
+    return factorSystemMatrix();
+}
+
+void Circuit::factorLinearSystem()
+{
+    // A circuit whose C/dt + G is singular, such as one with a node that
+    // nothing connects, is factored with a small conductance added on the
+    // diagonal; when even that fails its steps keep the solution unchanged.
+    const auto formMatrix = [this] { formTransientMatrix(A_); };
+    formMatrix();
+    linearFactorsValid_ = factorWithRescue(formMatrix);
+}
+
 template <typename FormMatrix>
 bool Circuit::solveDense(FormMatrix formMatrix)
 {
-    if (!factorSystemMatrix())
-    {
-        formMatrix();
-        for (int i = 0; i < A_.rows; ++i)
-            A_(i, i) += diagonalRescue;
-        if (!factorSystemMatrix())
-            return false;
-    }
+    if (!factorWithRescue(formMatrix))
+        return false;
 
     std::copy(dx_.begin(), dx_.end(), solveRhs_.begin());
     A_.luSolve(pivots_, solveRhs_, dx_);
@@ -284,20 +306,20 @@ void Circuit::solveOperatingPoint()
         stampDevices(context);
         formOperatingPointMatrix();
 
-        for (size_t i = 0; i < totalSource_.size(); ++i)
-            totalSource_[i] = s_[i] + iNl_[i];
-        A_.multiply(xNew_, residual_);
-        for (size_t i = 0; i < residual_.size(); ++i)
+        // The residual A xNew - (s + iNl), its negation the right-hand side.
+        A_.multiply(xNew_, dx_);
+        double r = 0.0;
+        for (size_t i = 0; i < dx_.size(); ++i)
         {
-            residual_[i] -= totalSource_[i];
-            dx_[i] = -residual_[i];
+            const double residual = dx_[i] - (s_[i] + iNl_[i]);
+            dx_[i] = -residual;
+            r = std::max(r, std::abs(residual));
         }
 
         if (!solveDense([this] { formOperatingPointMatrix(); }))
             return; // gives up: x stays as it was
 
         const double m = applyDampedUpdate(operatingPointStepLimit);
-        const double r = largestMagnitude(residual_);
         if (m < operatingPointTolerance && r < operatingPointTolerance)
         {
             std::copy(xNew_.begin(), xNew_.end(), x_.begin());
