@@ -26,7 +26,6 @@ OpAmpTable::OpAmpTable (double supplyVolts)
 OpAmpTable OpAmpTable::fromDeviation (std::vector<double> deviation)
 {
     OpAmpTable result;
-    result.step = transfer::binWidth (result.inputRange);
     result.table = std::move (deviation);
     result.table.resize (transfer::tableSize, result.table.empty() ? 0.0 : result.table.back());
     result.integral = transfer::integrate (result.table, result.step);
@@ -60,7 +59,6 @@ void OpAmpTable::build (double supplyVolts)
     const int source = circuit.findComponent ("Vsig");
     const int out = circuit.findNode ("out");
 
-    step = transfer::binWidth (inputRange);
     transfer::SweepBins bins (inputRange, step);
 
     for (int i = 0; i < warmUpSteps; ++i)

@@ -40,8 +40,8 @@ public:
         return transfer::lookup (x, values, inputRange, step);
     }
 
-    double inputRange = 24.0;     // half-width of the input range, volts
-    double step = 0.0;            // bin width, volts
+    static constexpr double inputRange = 24.0;                        // half-width of the input range, volts
+    static constexpr double step = transfer::binWidth (inputRange); // bin width, volts
     std::vector<double> table;    // deviation of the output from the input, volts
     std::vector<double> integral; // running trapezoid integral of table
 

@@ -37,8 +37,6 @@ void VcaTableSet::build()
     vca.prepare (simulationRate);
     vca.dcBlock = false;
 
-    step = transfer::binWidth (inputRange);
-
     // The circuit's state carries over from one level to the next.
     for (std::size_t level = 0; level < levelsDb.size(); ++level)
     {
