@@ -1,6 +1,7 @@
 #include "AaxTestHost.h"
 
 #include "processor/TolmStripProcessor.h"
+#include "tests/support/BusLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -83,11 +84,7 @@ struct Reference
 {
     Reference (int channels, const std::vector<std::pair<const char*, double>>& settings)
     {
-        auto layout = processor.getBusesLayout();
-        layout.inputBuses.getReference (0) = channelSetOf (channels);
-        layout.inputBuses.getReference (1) = juce::AudioChannelSet::disabled();
-        layout.outputBuses.getReference (0) = channelSetOf (channels);
-        EXPECT_TRUE (processor.setBusesLayout (layout));
+        EXPECT_TRUE (processor.setBusesLayout (busesLayout (channelSetOf (channels), channelSetOf (channels))));
         set (settings);
         processor.setRateAndBufferSizeDetails (sampleRate, maxFrames);
         processor.prepareToPlay (sampleRate, maxFrames);

@@ -2,6 +2,7 @@
 
 #include "processor/TolmStripProcessor.h"
 #include "tests/support/BusLayouts.h"
+#include "tests/support/ParameterMoves.h"
 #include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -138,25 +139,22 @@ TEST_F (Vst3SessionTest, MeterParametersMoveAfterAudioAndReadAsDecibels)
         EXPECT_EQ (hosted->getParameters()[index]->getText (value, 128), expected->getCurrentValueAsText()) << id;
     }
 
-    EXPECT_GT (meters.at (reference.apvts.getParameter ("mInPeak")->getParameterIndex()), 0.8);
-    EXPECT_EQ (hosted->getParameters()[reference.apvts.getParameter ("mInPeak")->getParameterIndex()]->getText (
-                   (float) meters.at (reference.apvts.getParameter ("mInPeak")->getParameterIndex()), 128),
-               "-6.0 dB");
+    const auto inPeak = hostedParameter ("mInPeak").getParameterIndex();
+    EXPECT_GT (meters.at (inPeak), 0.8);
+    EXPECT_EQ (hostedParameter ("mInPeak").getText ((float) meters.at (inPeak), 128), "-6.0 dB");
 }
 
 TEST_F (Vst3SessionTest, StateSavedThroughTheHostRestoresEveryParameterAndTheScale)
 {
     // A session whose user chose a larger window and moved every control.
-    for (auto* p : reference.getParameters())
-        if (p->isAutomatable())
-            p->setValueNotifyingHost (p->isDiscrete() ? (p->getDefaultValue() < 0.5f ? 1.0f : 0.0f)
-                                                      : (p->getDefaultValue() < 0.5f ? 0.8f : 0.1f));
+    moveEveryControl (reference);
     reference.guiScale = 1.5f;
     reference.guiScaleUserSet = true;
 
     juce::MemoryBlock saved;
     reference.getStateInformation (saved);
-    hosted->setStateInformation (vst3host::hostStateWithComponent (saved).getData(), (int) vst3host::hostStateWithComponent (saved).getSize());
+    const auto savedForHost = vst3host::hostStateWithComponent (saved);
+    hosted->setStateInformation (savedForHost.getData(), (int) savedForHost.getSize());
 
     juce::MemoryBlock hostState;
     hosted->getStateInformation (hostState);

@@ -1,4 +1,5 @@
 #include "processor/TolmStripProcessor.h"
+#include "tests/support/ParameterMoves.h"
 
 #include <gtest/gtest.h>
 
@@ -47,20 +48,6 @@ float plainValue (TolmStripProcessor& processor, const char* id)
 void restore (TolmStripProcessor& processor, const juce::MemoryBlock& blob)
 {
     processor.setStateInformation (blob.getData(), (int) blob.getSize());
-}
-
-// Every control parameter moved away from its default, so a lost one shows.
-void moveEveryControl (TolmStripProcessor& processor)
-{
-    for (auto* p : processor.getParameters())
-    {
-        const auto low = p->getDefaultValue() < 0.5f;
-
-        if (p->isDiscrete())
-            p->setValueNotifyingHost (low ? 1.0f : 0.0f);
-        else if (p->isAutomatable())
-            p->setValueNotifyingHost (low ? 0.8f : 0.1f);
-    }
 }
 
 class StartupDefaultTest : public ::testing::Test
