@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace striptest;
@@ -79,23 +80,40 @@ TEST(ChannelStrip, BlocksAndSamplesAllocateNothing)
     EXPECT_TRUE(std::isfinite(sink));
 }
 
-TEST(ChannelStrip, EveryEqualiserPlaceDelaysByTheSameLatency)
+// Where the equaliser sits: in or out, before the dynamics, in the detector path only.
+struct EqPlacement
 {
-    struct Case { bool eqOn; bool preDyn; bool sidechain; };
-    const Case cases[] = {
-        { true, false, false }, { true, true, false }, { true, false, true }, { false, false, false }, { false, true, false },
-    };
-    for (const auto& c : cases)
+    bool eqOn;
+    bool preDyn;
+    bool sidechain;
+
+    ParameterSnapshot snapshot() const
     {
         ParameterSnapshot s;
-        s.eqOn = c.eqOn;
-        s.eqPreDyn = c.preDyn;
-        s.eqSidechain = c.sidechain;
+        s.eqOn = eqOn;
+        s.eqPreDyn = preDyn;
+        s.eqSidechain = sidechain;
+        return s;
+    }
+
+    std::string name() const
+    {
+        return std::string("eq ") + (eqOn ? "in" : "out") + (preDyn ? ", pre-dynamics" : "") + (sidechain ? ", sidechain" : "");
+    }
+};
+
+TEST(ChannelStrip, EveryEqualiserPlaceDelaysByTheSameLatency)
+{
+    const EqPlacement placements[] = {
+        { true, false, false }, { true, true, false }, { true, false, true }, { false, false, false }, { false, true, false },
+    };
+    for (const auto& placement : placements)
+    {
+        ParameterSnapshot s = placement.snapshot();
         s.m1Gain = 6.0f;
         auto strip = makeStrip(s);
         const auto out = run(*strip, 200, [](std::size_t i) { return i == 0 ? 0.5f : 0.0f; });
-        EXPECT_EQ(peakIndex(out), 45u) << "eq " << (c.eqOn ? "in" : "out") << (c.preDyn ? ", pre-dynamics" : "")
-                                       << (c.sidechain ? ", sidechain" : "");
+        EXPECT_EQ(peakIndex(out), 45u) << placement.name();
     }
 }
 
@@ -103,26 +121,22 @@ TEST(ChannelStrip, EqualiserActsWhereItIsPlaced)
 {
     // LMF +12 dB at 1 kHz. In the detector path only, the programme passes
     // unequalised while the compressor hears the boost.
-    struct Case { bool eqOn; bool preDyn; bool sidechain; double expectedDb; };
+    struct Case { EqPlacement placement; double expectedDb; };
     const Case cases[] = {
-        { true, false, false, 12.0 },
-        { true, true, false, 12.0 },
-        { true, false, true, 0.0 },
-        { false, false, false, 0.0 },
-        { false, true, false, 0.0 },
+        { { true, false, false }, 12.0 },
+        { { true, true, false }, 12.0 },
+        { { true, false, true }, 0.0 },
+        { { false, false, false }, 0.0 },
+        { { false, true, false }, 0.0 },
     };
     for (const auto& c : cases)
     {
-        ParameterSnapshot s;
-        s.eqOn = c.eqOn;
-        s.eqPreDyn = c.preDyn;
-        s.eqSidechain = c.sidechain;
+        ParameterSnapshot s = c.placement.snapshot();
         s.m1Freq = 1000.0f;
         s.m1Gain = 12.0f;
         auto strip = makeStrip(s);
         const auto out = run(*strip, samples(100), sine(1000.0, 0.05));
-        EXPECT_NEAR(levelDb(out, 0.05, samples(50)), c.expectedDb, 0.1)
-            << "eq " << (c.eqOn ? "in" : "out") << (c.preDyn ? ", pre-dynamics" : "") << (c.sidechain ? ", sidechain" : "");
+        EXPECT_NEAR(levelDb(out, 0.05, samples(50)), c.expectedDb, 0.1) << c.placement.name();
     }
 }
 
