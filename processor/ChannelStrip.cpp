@@ -1,5 +1,6 @@
 #include "processor/ChannelStrip.h"
 
+#include "processor/BlockSine.h"
 #include "processor/SupplyWaveforms.h"
 
 #include <algorithm>
@@ -188,7 +189,7 @@ void ChannelStrip::processRun(ChannelStrip* const (&strips)[N], float* const (&s
     eachSample([&](ChannelStrip& s, float& x, std::size_t c, int i) { x = s.applyDynamics(x, gains[c][i]); });
     eachStrip([&](ChannelStrip& s, float* x, std::size_t) { s.placeEqualiserAfter(x, numSamples); });
     eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.applyFaderAndOutputStage(x, trim[c], numSamples); });
-    eachSample([&](ChannelStrip& s, float& x, std::size_t c, int i) { x = s.applySupply(x * trim[c][i]); });
+    eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.applySupply(x, trim[c], numSamples); });
 }
 
 void ChannelStrip::glideAndPad(float* x, float* gain, int n)
@@ -435,23 +436,42 @@ float ChannelStrip::applyMakeup(float x, float compReductionDb)
     return x * decibelsToGain(autoMakeupDb + makeupDb);
 }
 
-float ChannelStrip::applySupply(float x)
+void ChannelStrip::applySupply(float* x, const float* trim, int n)
 {
-    // A slight lift of the lowest frequencies.
-    outputLowpass += (x - outputLowpass) * outputLowpassCoeff;
-    const float y = x + 0.003f * outputLowpass;
+    float y[maxRunLength] {};
+    float presences[maxRunLength] {};
+    for (int i = 0; i < n; ++i)
+    {
+        // A slight lift of the lowest frequencies.
+        const float trimmed = x[i] * trim[i];
+        outputLowpass += (trimmed - outputLowpass) * outputLowpassCoeff;
+        y[i] = trimmed + 0.003f * outputLowpass;
 
-    // Hum leaks in only while a signal is present: fast rise, slow fall.
-    const float presenceTarget = std::fabs(y) > 1e-4f ? 1.0f : 0.0f;
-    presence += (presenceTarget - presence) * (presenceTarget > presence ? 0.02f : 3e-4f);
+        // Hum leaks in only while a signal is present: fast rise, slow fall.
+        const float presenceTarget = std::fabs(y[i]) > 1e-4f ? 1.0f : 0.0f;
+        presence += (presenceTarget - presence) * (presenceTarget > presence ? 0.02f : 3e-4f);
+        presences[i] = presence;
+    }
 
-    const SupplyModel::Reading reading = supply.process(y);
-    float z = reading.hum * humLevel * presence + reading.gain * y;
+    SupplyModel::Reading readings[maxRunLength];
+    supply.processBlock(y, readings, n);
 
-    phase100 += phase100Step;
-    if (phase100 > supplywave::twoPiF)
-        phase100 -= supplywave::twoPiF;
-    const float noise = nextLcgSample(outputNoiseState);
-    z = std::sin(phase100) * 6.4e-6f * presence + z + noise * 3.9e-6f;
-    return std::isfinite(z) ? z : 0.0f;
+    float phases[maxRunLength] {};
+    for (int i = 0; i < n; ++i)
+    {
+        phase100 += phase100Step;
+        if (phase100 > supplywave::twoPiF)
+            phase100 -= supplywave::twoPiF;
+        phases[i] = phase100;
+    }
+    float tones[maxRunLength]; // the 100 Hz component
+    blocksine::sinesOf(phases, tones, n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        float z = readings[i].hum * humLevel * presences[i] + readings[i].gain * y[i];
+        const float noise = nextLcgSample(outputNoiseState);
+        z = tones[i] * 6.4e-6f * presences[i] + z + noise * 3.9e-6f;
+        x[i] = std::isfinite(z) ? z : 0.0f;
+    }
 }

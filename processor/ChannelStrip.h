@@ -41,6 +41,7 @@ public:
     // Longest run of samples a strip processes at once; longer blocks are
     // taken in runs of this length.
     static constexpr int maxRunLength = EqSection::maxBlockSize;
+    static_assert(maxRunLength <= SupplyModel::maxBlock);
 
     // One sample of the channel; key is the sidechain sample (0 without one).
     float processSample(float x, float key);
@@ -109,7 +110,7 @@ private:
     float applyMakeup(float x, float compReductionDb);
     void placeEqualiserAfter(float* x, int n);
     void applyFaderAndOutputStage(float* x, float* trim, int n); // trim receives the output trim's glide
-    float applySupply(float x);
+    void applySupply(float* x, const float* trim, int n); // the output trim's glide, then the supply
 
     double sampleRate = 48000.0;
     SupplyModel supply;

@@ -1,7 +1,9 @@
 #include "processor/SupplyModel.h"
 
+#include "processor/BlockSine.h"
 #include "processor/SupplyWaveforms.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -19,17 +21,31 @@ void SupplyRail::prepare(double rate)
     rippleFilterCoeff = w / (w + 1.0f);
 }
 
-void SupplyRail::process(float loadLevel, float hum)
+void SupplyRail::rippleAhead(float* ripple, int n)
+{
+    float fundamentalAngles[SupplyModel::maxBlock] {};
+    float harmonicAngles[SupplyModel::maxBlock] {};
+    for (int i = 0; i < n; ++i)
+    {
+        ripplePhase += ripplePhaseStep;
+        if (ripplePhase >= 1.0f)
+            ripplePhase -= 1.0f;
+        fundamentalAngles[i] = supplywave::rippleFundamentalAngle(ripplePhase);
+        harmonicAngles[i] = supplywave::rippleHarmonicAngle(ripplePhase);
+    }
+
+    float fundamentals[SupplyModel::maxBlock];
+    float harmonics[SupplyModel::maxBlock];
+    blocksine::sinesOf(fundamentalAngles, fundamentals, n);
+    blocksine::sinesOf(harmonicAngles, harmonics, n);
+    for (int i = 0; i < n; ++i)
+        ripple[i] = supplywave::ripple(fundamentals[i], harmonics[i]);
+}
+
+void SupplyRail::process(float loadLevel, float hum, float ripple)
 {
     load = loadLevel * loadFactor;
-
-    ripplePhase += ripplePhaseStep;
-    if (ripplePhase >= 1.0f)
-        ripplePhase -= 1.0f;
-
-    const float ripple = supplywave::ripple(ripplePhase);
     rippleLowpass += rippleFilterCoeff * (ripple - rippleLowpass);
-
     volts = (1.0f + drift) * nominalVolts - load + (ripple - rippleLowpass) * rippleScale + hum * 1e-4f;
 }
 
@@ -61,22 +77,61 @@ void SupplyModel::prepare(double rate)
     samplesPerTick = static_cast<std::uint32_t>(rate * 0.001);
 }
 
+void SupplyModel::processBlock(const float* y, Reading* readings, int n)
+{
+    for (int start = 0; start < n;)
+    {
+        const auto untilTick = static_cast<int>(std::max<std::uint32_t>(samplesPerTick, tickCounter + 1) - tickCounter);
+        const int length = std::min(n - start, untilTick);
+        processBeforeTick(y + start, readings + start, length);
+        start += length;
+    }
+}
+
 SupplyModel::Reading SupplyModel::process(float y)
 {
-    mainsPhase += static_cast<float>((1.0f + mainsWalk.value) * mainsHz) / sampleRate;
-    if (mainsPhase >= 1.0)
-        mainsPhase -= 1.0;
-    const float hum = supplywave::hum(static_cast<float>(twoPi * mainsPhase));
+    Reading reading;
+    processBlock(&y, &reading, 1);
+    return reading;
+}
 
-    rail.process(0.5f * std::fabs(y) + 0.05f, hum);
+void SupplyModel::processBeforeTick(const float* y, Reading* readings, int n)
+{
+    float hum[maxBlock];
+    float ripple[maxBlock];
+    humAhead(hum, n);
+    rail.rippleAhead(ripple, n);
 
-    if (++tickCounter >= samplesPerTick)
+    for (int i = 0; i < n; ++i)
+    {
+        rail.process(0.5f * std::fabs(y[i]) + 0.05f, hum[i], ripple[i]);
+        readings[i] = { hum[i], 1.0f + 0.4f * (rail.volts - rail.nominalVolts) / rail.nominalVolts };
+    }
+
+    tickCounter += static_cast<std::uint32_t>(n);
+    if (tickCounter >= samplesPerTick)
     {
         tick();
         tickCounter = 0;
     }
+}
 
-    return { hum, 1.0f + 0.4f * (rail.volts - rail.nominalVolts) / rail.nominalVolts };
+void SupplyModel::humAhead(float* hum, int n)
+{
+    // The mains frequency only moves at a tick.
+    const double phaseStep = static_cast<float>((1.0f + mainsWalk.value) * mainsHz) / sampleRate;
+    float angles[maxBlock] {};
+    for (int i = 0; i < n; ++i)
+    {
+        mainsPhase += phaseStep;
+        if (mainsPhase >= 1.0)
+            mainsPhase -= 1.0;
+        angles[i] = static_cast<float>(twoPi * mainsPhase);
+    }
+
+    blocksine::sinesOf(angles, hum, n);
+    for (int i = 0; i < n; ++i)
+        hum[i] = supplywave::hum(hum[i]);
 }
 
 void SupplyModel::tick()

@@ -24,8 +24,13 @@ struct SupplyRail
     // Sets the rate and reseeds the noise; phase, drift and filter state are kept.
     void prepare(double rate);
 
-    // One sample: loadLevel is the signal-dependent load, hum the mains waveform.
-    void process(float loadLevel, float hum);
+    // The ripple waveform of the next n samples, which does not depend on the
+    // signal: steps the ripple phase n times (n <= SupplyModel::maxBlock).
+    void rippleAhead(float* ripple, int n);
+
+    // One sample: loadLevel is the signal-dependent load, hum the mains
+    // waveform and ripple this sample's value from rippleAhead.
+    void process(float loadLevel, float hum, float ripple);
 
     // The once-per-millisecond drift update from the common supply level.
     void updateDrift(float commonDrift);
@@ -38,6 +43,10 @@ private:
 // Power-supply, mains hum and drift environment of one channel strip. Per
 // sample it advances the mains phase and the rail; once per millisecond it
 // steps the slow random processes (drift, mains wander, supply dips).
+//
+// Only the rail's load depends on the signal: between two ticks the mains and
+// ripple waveforms are computed ahead for all the samples at once, which lets
+// their sines run in blocks.
 class SupplyModel
 {
 public:
@@ -53,6 +62,13 @@ public:
     // counter; walk values, noise rows, the current dip and the rail's running
     // values survive.
     void prepare(double rate);
+
+    // Longest block processBlock takes.
+    static constexpr int maxBlock = 32;
+
+    // Advances the model by n samples (n <= maxBlock) carrying the signal y;
+    // readings receives the reading of each: the same as process() on each in turn.
+    void processBlock(const float* y, Reading* readings, int n);
 
     // Advances the model by one sample carrying the signal y.
     Reading process(float y);
@@ -73,6 +89,10 @@ public:
     std::uint32_t tickCounter = 0;
 
 private:
+    // n samples of which none but the last may bring a tick.
+    void processBeforeTick(const float* y, Reading* readings, int n);
+    // The mains waveform of the next n samples: steps the mains phase n times.
+    void humAhead(float* hum, int n);
     void tick();
 
     std::uint32_t samplesPerTick = 48;

@@ -256,12 +256,12 @@ TEST(StripGolden, OutputsMatchTheRecordedHashesBitForBit)
         std::uint64_t expected;
     };
     const Case cases[] = {
-        { everythingOn(), 44100.0, 0xd2baee70b6c2a426ull },
-        { everythingOn(), 96000.0, 0x17bdbe55bfabb4e6ull },
-        { lineDucking(), 44100.0, 0xcd74412c079766deull },
-        { lineDucking(), 96000.0, 0x34e27bae5662902aull },
-        { sidechainEq(), 44100.0, 0x49d234a65cb69f55ull },
-        { sidechainEq(), 96000.0, 0xfede18e0664217e4ull },
+        { everythingOn(), 44100.0, 0x261aa8232d62e8f8ull },
+        { everythingOn(), 96000.0, 0xd31f4fe35760e2cfull },
+        { lineDucking(), 44100.0, 0x500c8af48d26b655ull },
+        { lineDucking(), 96000.0, 0x5d6420dbe33dbe34ull },
+        { sidechainEq(), 44100.0, 0xcc106884c15aff30ull },
+        { sidechainEq(), 96000.0, 0x3241ad2de39d91f6ull },
     };
 
     for (const Case& c : cases)

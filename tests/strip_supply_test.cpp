@@ -1,3 +1,4 @@
+#include "processor/BlockSine.h"
 #include "processor/SupplyModel.h"
 #include "processor/SupplyWaveforms.h"
 
@@ -29,30 +30,63 @@ bool sameReadings(const std::vector<SupplyModel::Reading>& a, const std::vector<
 }
 } // namespace
 
+TEST(BlockSine, GivesTheFloatNearestTheExactSine)
+{
+    // Every float angle on a fine grid across the whole range, and the floats
+    // next to the multiples of pi/2 up to the range's end, where the
+    // reduction and the reflection must keep their precision: each sine is
+    // the double-precision sine rounded to float.
+    std::vector<float> angles;
+    for (int i = 0; i <= 2000000; ++i)
+        angles.push_back(static_cast<float>(-blocksine::maxAngle + 2.0 * blocksine::maxAngle * i / 2000000.0));
+    for (int k = -40; k <= 40; ++k)
+    {
+        float below = static_cast<float>(k * 1.5707963267948966);
+        float above = below;
+        for (int step = 0; step < 64; ++step)
+        {
+            angles.push_back(below = std::nextafter(below, -100.0f));
+            angles.push_back(above = std::nextafter(above, 100.0f));
+        }
+    }
+
+    std::vector<float> sines(angles.size());
+    blocksine::sinesOf(angles.data(), sines.data(), static_cast<int>(angles.size()));
+
+    int wrong = 0;
+    for (std::size_t i = 0; i < angles.size(); ++i)
+        if (sines[i] != static_cast<float>(std::sin(static_cast<double>(angles[i]))) && ++wrong <= 5)
+            ADD_FAILURE() << "sin " << angles[i] << " gave " << sines[i];
+    EXPECT_EQ(wrong, 0) << "of " << angles.size();
+}
+
 TEST(SupplyWaveforms, StayWithinSinglePrecisionOfTheExactWaveforms)
 {
-    // Against the waveforms evaluated in double at the same float argument,
-    // over a whole period. The hum is within 2 ulp of 1 (a direct evaluation
-    // of its three sines is not closer: rounding 3t and 5t to float costs as
-    // much). It reaches the output scaled by at most 8e-6, an error of 1e-12,
-    // where any signal present (above 1e-4) has a resolution of 7e-12 or
-    // coarser. The ripple is within 5e-7 and reaches the 18.5 V rail scaled
-    // by 1/1850, 3e-10 V against the rail's resolution of 1.9e-6 V.
+    // Formed from float sines, against the waveforms evaluated in double at
+    // the same float angles, over a whole period. The hum is within 2 ulp of
+    // 1 (a direct evaluation of its three sines is not closer: rounding 3t and
+    // 5t to float costs as much). It reaches the output scaled by at most
+    // 8e-6, an error of 1e-12, where any signal present (above 1e-4) has a
+    // resolution of 7e-12 or coarser. The ripple is within 2e-7 and reaches
+    // the 18.5 V rail scaled by 1/1850, 1e-10 V against the rail's resolution
+    // of 1.9e-6 V.
     double humError = 0.0, rippleError = 0.0;
     for (int i = 0; i <= 1000000; ++i)
     {
         const float theta = static_cast<float>(6.283185307179586 * i / 1000000.0);
         const double t = theta;
         const double hum = std::sin(t) + 0.03 * std::sin(3.0 * t) + 0.01 * std::sin(5.0 * t);
-        humError = std::max(humError, std::fabs(supplywave::hum(theta) - hum));
+        humError = std::max(humError, std::fabs(supplywave::hum(static_cast<float>(std::sin(t))) - hum));
 
         const float phase = static_cast<float>(i / 1000000.0);
-        const double a = 6.283185307179586 * static_cast<double>(phase);
-        const double ripple = std::fabs(std::sin(a)) * 1.4 - 0.6 + 0.3 * std::sin(2.0 * a + 0.5);
-        rippleError = std::max(rippleError, std::fabs(supplywave::ripple(phase) - ripple));
+        const double a = supplywave::rippleFundamentalAngle(phase);
+        const double b = supplywave::rippleHarmonicAngle(phase);
+        const double ripple = std::fabs(std::sin(a)) * 1.4 - 0.6 + 0.3 * std::sin(b);
+        const float fromSines = supplywave::ripple(static_cast<float>(std::sin(a)), static_cast<float>(std::sin(b)));
+        rippleError = std::max(rippleError, std::fabs(fromSines - ripple));
     }
     EXPECT_LT(humError, 1.2e-7);
-    EXPECT_LT(rippleError, 5e-7);
+    EXPECT_LT(rippleError, 2e-7);
 }
 
 TEST(BoundedWalk, FoldsAnOvershootBackByHalf)
@@ -166,6 +200,33 @@ TEST(SupplyModel, SlowProcessesTickOncePerMillisecond)
         }
         EXPECT_EQ(changes, ticks) << "rate " << c.rate;
     }
+}
+
+TEST(SupplyModel, BlocksGiveTheReadingsOfSampleBySample)
+{
+    // Blocks of every length the strip uses straddle the ticks at different
+    // points; a rate below 1 kHz ticks at every sample.
+    for (const double rate : { 48000.0, 44100.0, 800.0 })
+        for (const int blockLength : { 1, 5, 17, SupplyModel::maxBlock })
+        {
+            SupplyModel single, blocks;
+            single.prepare(rate);
+            blocks.prepare(rate);
+            std::vector<float> signal(4800);
+            for (std::size_t i = 0; i < signal.size(); ++i)
+                signal[i] = 0.8f * std::sin(0.01f * static_cast<float>(i));
+
+            std::vector<SupplyModel::Reading> expected, got(signal.size());
+            for (const float y : signal)
+                expected.push_back(single.process(y));
+            for (std::size_t start = 0; start < signal.size(); start += static_cast<std::size_t>(blockLength))
+            {
+                const int n = std::min(blockLength, static_cast<int>(signal.size() - start));
+                blocks.processBlock(signal.data() + start, got.data() + start, n);
+            }
+            EXPECT_TRUE(sameReadings(expected, got)) << "rate " << rate << ", blocks of " << blockLength;
+            EXPECT_EQ(blocks.tickCounter, single.tickCounter);
+        }
 }
 
 TEST(SupplyModel, StaysWithinItsLimitsOverAMinute)
