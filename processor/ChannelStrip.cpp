@@ -1,6 +1,6 @@
 #include "processor/ChannelStrip.h"
 
-#include "processor/BlockSine.h"
+#include "processor/BlockMath.h"
 #include "processor/SupplyWaveforms.h"
 
 #include <algorithm>
@@ -185,8 +185,9 @@ void ChannelStrip::processRun(ChannelStrip* const (&strips)[N], float* const (&s
     eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.processInputAmplifier(x, gain[c], numSamples); });
     eachSample([&](ChannelStrip& s, float& x, std::size_t c, int i) { x = s.filters.process(s.addInputNoise(x, gain[c][i])); });
     eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.placeEqualiser(x, detector[c], key, numSamples); });
+    eachStrip([&](ChannelStrip& s, float*, std::size_t c) { s.detectorLevels(detector[c], numSamples); });
     eachSample([&](ChannelStrip& s, float&, std::size_t c, int i) { gains[c][i] = s.processDynamics(detector[c][i]); });
-    eachSample([&](ChannelStrip& s, float& x, std::size_t c, int i) { x = s.applyDynamics(x, gains[c][i]); });
+    eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.applyDynamics(x, gains[c], numSamples); });
     eachStrip([&](ChannelStrip& s, float* x, std::size_t) { s.placeEqualiserAfter(x, numSamples); });
     eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.applyFaderAndOutputStage(x, trim[c], numSamples); });
     eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.applySupply(x, trim[c], numSamples); });
@@ -231,12 +232,34 @@ void ChannelStrip::placeEqualiser(float* x, float* detector, const float* key, i
             detector[i] = key != nullptr ? key[i] : 0.0f;
 }
 
-float ChannelStrip::applyDynamics(float x, DynamicsGains gains)
+void ChannelStrip::detectorLevels(float* detector, int n)
 {
-    if (gains.totalDb != 0.0f)
-        x = x * decibelsToGain(gains.totalDb);
-    x = applyVcaColour(x, gains.totalDb);
-    return applyMakeup(x, gains.compReductionDb);
+    if (!compOn && gateMode == dynamics::gateOff)
+        return;
+
+    // A non-finite detector sample reads as silence, so it cannot poison the
+    // detector states.
+    for (int i = 0; i < n; ++i)
+        detector[i] = std::max(1e-7f, std::isfinite(detector[i]) ? std::fabs(detector[i]) : 0.0f);
+    blockmath::decibelsOf(detector, detector, n);
+}
+
+void ChannelStrip::applyDynamics(float* x, const DynamicsGains* gains, int n)
+{
+    float decibels[maxRunLength] {};
+    for (int i = 0; i < n; ++i)
+        decibels[i] = gains[i].totalDb;
+    float factors[maxRunLength];
+    blockmath::gainsOf(decibels, factors, n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        float y = x[i];
+        if (gains[i].totalDb != 0.0f)
+            y = y * factors[i];
+        x[i] = applyVcaColour(y, gains[i].totalDb);
+    }
+    applyMakeup(x, gains, n);
 }
 
 void ChannelStrip::placeEqualiserAfter(float* x, int n)
@@ -325,7 +348,7 @@ void ChannelStrip::updateDynamicsCoeffs()
     k.gateRelease = smoothingCoeff(std::max(gateReleaseMs, 0.05f), perMs);
 }
 
-ChannelStrip::DynamicsGains ChannelStrip::processDynamics(float detector)
+ChannelStrip::DynamicsGains ChannelStrip::processDynamics(float levelDb)
 {
     using namespace dynamics;
     const DynamicsCoeffs& k = dynamicsCoeffs;
@@ -333,10 +356,6 @@ ChannelStrip::DynamicsGains ChannelStrip::processDynamics(float detector)
     float totalDb = 0.0f;
     if (compOn || gateMode != gateOff)
     {
-        // A non-finite detector sample reads as silence, so it cannot poison
-        // the detector states.
-        const float magnitude = std::isfinite(detector) ? std::fabs(detector) : 0.0f;
-        const float levelDb = 20.0f * std::log10(std::max(1e-7f, magnitude));
 
         float compDb = 0.0f;
         if (compOn)
@@ -423,17 +442,30 @@ float ChannelStrip::applyVcaColour(float x, float gainDb)
     return std::isfinite(y) ? static_cast<float>(y) : 0.0f;
 }
 
-float ChannelStrip::applyMakeup(float x, float compReductionDb)
+void ChannelStrip::applyMakeup(float* x, const DynamicsGains* gains, int n)
 {
     if (!compOn)
     {
         autoMakeupDb = 0.0f;
-        return x;
+        return;
     }
     if (!compAuto)
-        return x * makeupGain;
-    autoMakeupDb += (-compReductionDb - autoMakeupDb) * 6e-4f;
-    return x * decibelsToGain(autoMakeupDb + makeupDb);
+    {
+        for (int i = 0; i < n; ++i)
+            x[i] = x[i] * makeupGain;
+        return;
+    }
+
+    float decibels[maxRunLength] {};
+    for (int i = 0; i < n; ++i)
+    {
+        autoMakeupDb += (-gains[i].compReductionDb - autoMakeupDb) * 6e-4f;
+        decibels[i] = autoMakeupDb + makeupDb;
+    }
+    float factors[maxRunLength];
+    blockmath::gainsOf(decibels, factors, n);
+    for (int i = 0; i < n; ++i)
+        x[i] = x[i] * factors[i];
 }
 
 void ChannelStrip::applySupply(float* x, const float* trim, int n)
@@ -465,7 +497,7 @@ void ChannelStrip::applySupply(float* x, const float* trim, int n)
         phases[i] = phase100;
     }
     float tones[maxRunLength]; // the 100 Hz component
-    blocksine::sinesOf(phases, tones, n);
+    blockmath::sinesOf(phases, tones, n);
 
     for (int i = 0; i < n; ++i)
     {

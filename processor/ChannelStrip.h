@@ -104,10 +104,11 @@ private:
     float addInputNoise(float x, float gain);
     void placeEqualiser(float* x, float* detector, const float* key, int n); // fills the detector's samples
     void processEqInsert(float* x, int n);
-    DynamicsGains processDynamics(float detector);
-    float applyDynamics(float x, DynamicsGains gains); // VCA gain and colour, make-up
+    void detectorLevels(float* detector, int n); // the detector's samples become levels, dB (while a section is on)
+    DynamicsGains processDynamics(float levelDb);
+    void applyDynamics(float* x, const DynamicsGains* gains, int n); // VCA gain and colour, make-up
     float applyVcaColour(float x, float gainDb);
-    float applyMakeup(float x, float compReductionDb);
+    void applyMakeup(float* x, const DynamicsGains* gains, int n);
     void placeEqualiserAfter(float* x, int n);
     void applyFaderAndOutputStage(float* x, float* trim, int n); // trim receives the output trim's glide
     void applySupply(float* x, const float* trim, int n); // the output trim's glide, then the supply

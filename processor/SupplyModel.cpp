@@ -1,6 +1,6 @@
 #include "processor/SupplyModel.h"
 
-#include "processor/BlockSine.h"
+#include "processor/BlockMath.h"
 #include "processor/SupplyWaveforms.h"
 
 #include <algorithm>
@@ -36,8 +36,8 @@ void SupplyRail::rippleAhead(float* ripple, int n)
 
     float fundamentals[SupplyModel::maxBlock];
     float harmonics[SupplyModel::maxBlock];
-    blocksine::sinesOf(fundamentalAngles, fundamentals, n);
-    blocksine::sinesOf(harmonicAngles, harmonics, n);
+    blockmath::sinesOf(fundamentalAngles, fundamentals, n);
+    blockmath::sinesOf(harmonicAngles, harmonics, n);
     for (int i = 0; i < n; ++i)
         ripple[i] = supplywave::ripple(fundamentals[i], harmonics[i]);
 }
@@ -129,7 +129,7 @@ void SupplyModel::humAhead(float* hum, int n)
         angles[i] = static_cast<float>(twoPi * mainsPhase);
     }
 
-    blocksine::sinesOf(angles, hum, n);
+    blockmath::sinesOf(angles, hum, n);
     for (int i = 0; i < n; ++i)
         hum[i] = supplywave::hum(hum[i]);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 // Periodic waveforms of the power-supply model, formed from sines the caller
-// takes in blocks (see BlockSine.h).
+// takes in blocks (see BlockMath.h).
 namespace supplywave
 {
 

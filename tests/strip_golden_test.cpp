@@ -256,12 +256,12 @@ TEST(StripGolden, OutputsMatchTheRecordedHashesBitForBit)
         std::uint64_t expected;
     };
     const Case cases[] = {
-        { everythingOn(), 44100.0, 0x261aa8232d62e8f8ull },
-        { everythingOn(), 96000.0, 0xd31f4fe35760e2cfull },
-        { lineDucking(), 44100.0, 0x500c8af48d26b655ull },
-        { lineDucking(), 96000.0, 0x5d6420dbe33dbe34ull },
-        { sidechainEq(), 44100.0, 0xcc106884c15aff30ull },
-        { sidechainEq(), 96000.0, 0x3241ad2de39d91f6ull },
+        { everythingOn(), 44100.0, 0x3387a49b4d6fe56ull },
+        { everythingOn(), 96000.0, 0x3966758b4a9e8873ull },
+        { lineDucking(), 44100.0, 0x4fb143d6c107505ull },
+        { lineDucking(), 96000.0, 0xe39a8fd4f896066aull },
+        { sidechainEq(), 44100.0, 0x1f26ced0172ee5edull },
+        { sidechainEq(), 96000.0, 0x84b103ee2b363fecull },
     };
 
     for (const Case& c : cases)

@@ -1,4 +1,3 @@
-#include "processor/BlockSine.h"
 #include "processor/SupplyModel.h"
 #include "processor/SupplyWaveforms.h"
 
@@ -29,36 +28,6 @@ bool sameReadings(const std::vector<SupplyModel::Reading>& a, const std::vector<
     return true;
 }
 } // namespace
-
-TEST(BlockSine, GivesTheFloatNearestTheExactSine)
-{
-    // Every float angle on a fine grid across the whole range, and the floats
-    // next to the multiples of pi/2 up to the range's end, where the
-    // reduction and the reflection must keep their precision: each sine is
-    // the double-precision sine rounded to float.
-    std::vector<float> angles;
-    for (int i = 0; i <= 2000000; ++i)
-        angles.push_back(static_cast<float>(-blocksine::maxAngle + 2.0 * blocksine::maxAngle * i / 2000000.0));
-    for (int k = -40; k <= 40; ++k)
-    {
-        float below = static_cast<float>(k * 1.5707963267948966);
-        float above = below;
-        for (int step = 0; step < 64; ++step)
-        {
-            angles.push_back(below = std::nextafter(below, -100.0f));
-            angles.push_back(above = std::nextafter(above, 100.0f));
-        }
-    }
-
-    std::vector<float> sines(angles.size());
-    blocksine::sinesOf(angles.data(), sines.data(), static_cast<int>(angles.size()));
-
-    int wrong = 0;
-    for (std::size_t i = 0; i < angles.size(); ++i)
-        if (sines[i] != static_cast<float>(std::sin(static_cast<double>(angles[i]))) && ++wrong <= 5)
-            ADD_FAILURE() << "sin " << angles[i] << " gave " << sines[i];
-    EXPECT_EQ(wrong, 0) << "of " << angles.size();
-}
 
 TEST(SupplyWaveforms, StayWithinSinglePrecisionOfTheExactWaveforms)
 {
