@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace blockmath
 {
@@ -15,13 +16,35 @@ constexpr double roundingShift = 6755399441055744.0;
 
 double nearestInteger(double x) noexcept { return (x + roundingShift) - roundingShift; }
 
-template <std::size_t size>
-double polynomial(const std::array<double, size>& coefficients, double x) noexcept
+// Term i of the next round of Estrin's scheme: t[2i] + t[2i + 1] x, or t[2i]
+// alone at the end of an odd count.
+template <std::size_t i, std::size_t size>
+double pairedTerm(const std::array<double, size>& t, double x) noexcept
 {
-    double p = coefficients.back();
-    for (std::size_t k = size - 1; k-- > 0;)
-        p = p * x + coefficients[k];
-    return p;
+    if constexpr (2 * i + 1 < size)
+        return t[2 * i] + t[2 * i + 1] * x;
+    else
+        return t[2 * i];
+}
+
+template <std::size_t size, std::size_t... i>
+std::array<double, sizeof...(i)> pairedTerms(const std::array<double, size>& t, double x,
+                                             std::index_sequence<i...>) noexcept
+{
+    return { pairedTerm<i>(t, x)... };
+}
+
+// c[0] + c[1] x + c[2] x^2 + ... by Estrin's scheme: neighbouring terms in
+// pairs, then pairs of pairs in x^2, x^4, and so on. Its chain of dependent
+// operations is much shorter than Horner's, which matters where a block holds
+// a single value; the recursion unrolls completely at compile time.
+template <std::size_t size>
+double polynomial(const std::array<double, size>& c, double x) noexcept
+{
+    if constexpr (size == 1)
+        return c[0];
+    else
+        return polynomial(pairedTerms(c, x, std::make_index_sequence<(size + 1) / 2> {}), x * x);
 }
 
 // The coefficients below were fitted in extended precision (Chebyshev); the
