@@ -356,7 +356,6 @@ ChannelStrip::DynamicsGains ChannelStrip::processDynamics(float levelDb)
     float totalDb = 0.0f;
     if (compOn || gateMode != gateOff)
     {
-
         float compDb = 0.0f;
         if (compOn)
         {
