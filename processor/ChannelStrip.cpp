@@ -195,12 +195,17 @@ void ChannelStrip::processRun(ChannelStrip* const (&strips)[N], float* const (&s
 
 void ChannelStrip::glideAndPad(float* x, float* gain, int n)
 {
+    // The running values in locals throughout this file: the stores to the
+    // sample arrays could otherwise alias the members, and every sample
+    // would store and reload them.
+    float smoothed = inputGainSmoothed;
     for (int i = 0; i < n; ++i)
     {
-        inputGainSmoothed += (inputGainTarget - inputGainSmoothed) * gainSmoothCoeff;
-        gain[i] = inputGainSmoothed;
+        smoothed += (inputGainTarget - smoothed) * gainSmoothCoeff;
+        gain[i] = smoothed;
         x[i] = x[i] * (padIn * phaseSign);
     }
+    inputGainSmoothed = smoothed;
 }
 
 void ChannelStrip::placeEqualiser(float* x, float* detector, const float* key, int n)
@@ -270,13 +275,17 @@ void ChannelStrip::placeEqualiserAfter(float* x, int n)
 
 void ChannelStrip::applyFaderAndOutputStage(float* x, float* trim, int n)
 {
+    float fader = faderGainSmoothed;
+    float outputTrim = trimGainSmoothed;
     for (int i = 0; i < n; ++i)
     {
-        faderGainSmoothed += (faderGainTarget - faderGainSmoothed) * gainSmoothCoeff;
-        trimGainSmoothed += (trimGainTarget - trimGainSmoothed) * gainSmoothCoeff;
-        x[i] = x[i] * faderGainSmoothed;
-        trim[i] = trimGainSmoothed;
+        fader += (faderGainTarget - fader) * gainSmoothCoeff;
+        outputTrim += (trimGainTarget - outputTrim) * gainSmoothCoeff;
+        x[i] = x[i] * fader;
+        trim[i] = outputTrim;
     }
+    faderGainSmoothed = fader;
+    trimGainSmoothed = outputTrim;
     outputStage.processBlock(x, n);
 }
 
@@ -456,11 +465,13 @@ void ChannelStrip::applyMakeup(float* x, const DynamicsGains* gains, int n)
     }
 
     float decibels[maxRunLength] {};
+    float autoDb = autoMakeupDb;
     for (int i = 0; i < n; ++i)
     {
-        autoMakeupDb += (-gains[i].compReductionDb - autoMakeupDb) * 6e-4f;
-        decibels[i] = autoMakeupDb + makeupDb;
+        autoDb += (-gains[i].compReductionDb - autoDb) * 6e-4f;
+        decibels[i] = autoDb + makeupDb;
     }
+    autoMakeupDb = autoDb;
     float factors[maxRunLength];
     blockmath::gainsOf(decibels, factors, n);
     for (int i = 0; i < n; ++i)
@@ -471,38 +482,46 @@ void ChannelStrip::applySupply(float* x, const float* trim, int n)
 {
     float y[maxRunLength] {};
     float presences[maxRunLength] {};
+    float lowpass = outputLowpass;
+    float present = presence;
     for (int i = 0; i < n; ++i)
     {
         // A slight lift of the lowest frequencies.
         const float trimmed = x[i] * trim[i];
-        outputLowpass += (trimmed - outputLowpass) * outputLowpassCoeff;
-        y[i] = trimmed + 0.003f * outputLowpass;
+        lowpass += (trimmed - lowpass) * outputLowpassCoeff;
+        y[i] = trimmed + 0.003f * lowpass;
 
         // Hum leaks in only while a signal is present: fast rise, slow fall.
         const float presenceTarget = std::fabs(y[i]) > 1e-4f ? 1.0f : 0.0f;
-        presence += (presenceTarget - presence) * (presenceTarget > presence ? 0.02f : 3e-4f);
-        presences[i] = presence;
+        present += (presenceTarget - present) * (presenceTarget > present ? 0.02f : 3e-4f);
+        presences[i] = present;
     }
+    outputLowpass = lowpass;
+    presence = present;
 
     SupplyModel::Reading readings[maxRunLength];
     supply.processBlock(y, readings, n);
 
     float phases[maxRunLength] {};
+    float phase = phase100;
     for (int i = 0; i < n; ++i)
     {
-        phase100 += phase100Step;
-        if (phase100 > supplywave::twoPiF)
-            phase100 -= supplywave::twoPiF;
-        phases[i] = phase100;
+        phase += phase100Step;
+        if (phase > supplywave::twoPiF)
+            phase -= supplywave::twoPiF;
+        phases[i] = phase;
     }
+    phase100 = phase;
     float tones[maxRunLength]; // the 100 Hz component
     blockmath::sinesOf(phases, tones, n);
 
+    std::uint32_t noiseState = outputNoiseState;
     for (int i = 0; i < n; ++i)
     {
         float z = readings[i].hum * humLevel * presences[i] + readings[i].gain * y[i];
-        const float noise = nextLcgSample(outputNoiseState);
+        const float noise = nextLcgSample(noiseState);
         z = tones[i] * 6.4e-6f * presences[i] + z + noise * 3.9e-6f;
         x[i] = std::isfinite(z) ? z : 0.0f;
     }
+    outputNoiseState = noiseState;
 }

@@ -25,14 +25,16 @@ void SupplyRail::rippleAhead(float* ripple, int n)
 {
     float fundamentalAngles[SupplyModel::maxBlock] {};
     float harmonicAngles[SupplyModel::maxBlock] {};
+    float phase = ripplePhase; // a local, which the stores to the arrays cannot alias
     for (int i = 0; i < n; ++i)
     {
-        ripplePhase += ripplePhaseStep;
-        if (ripplePhase >= 1.0f)
-            ripplePhase -= 1.0f;
-        fundamentalAngles[i] = supplywave::rippleFundamentalAngle(ripplePhase);
-        harmonicAngles[i] = supplywave::rippleHarmonicAngle(ripplePhase);
+        phase += ripplePhaseStep;
+        if (phase >= 1.0f)
+            phase -= 1.0f;
+        fundamentalAngles[i] = supplywave::rippleFundamentalAngle(phase);
+        harmonicAngles[i] = supplywave::rippleHarmonicAngle(phase);
     }
+    ripplePhase = phase;
 
     float fundamentals[SupplyModel::maxBlock];
     float harmonics[SupplyModel::maxBlock];
