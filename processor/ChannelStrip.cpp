@@ -183,7 +183,7 @@ void ChannelStrip::processRun(ChannelStrip* const (&strips)[N], float* const (&s
             x = s.processMicTransformer(x);
     });
     eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.processInputAmplifier(x, gain[c], numSamples); });
-    eachSample([&](ChannelStrip& s, float& x, std::size_t c, int i) { x = s.filters.process(s.addInputNoise(x, gain[c][i])); });
+    eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.addNoiseAndFilter(x, gain[c], numSamples); });
     eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.placeEqualiser(x, detector[c], key, numSamples); });
     eachStrip([&](ChannelStrip& s, float*, std::size_t c) { s.detectorLevels(detector[c], numSamples); });
     eachSample([&](ChannelStrip& s, float&, std::size_t c, int i) { gains[c][i] = s.processDynamics(detector[c][i]); });
@@ -322,12 +322,21 @@ void ChannelStrip::processInputAmplifier(float* x, const float* gain, int n)
         x[i] = x[i] / (gain[i] * 0.1f) * padOut;
 }
 
-float ChannelStrip::addInputNoise(float x, float gain)
+void ChannelStrip::addNoiseAndFilter(float* x, const float* gain, int n)
 {
-    const float r = nextLcgSample(inputNoiseState);
-    inputNoiseLowpass += (r - inputNoiseLowpass) * 0.0045f;
-    const float weight = lineMode ? gain : 1.0f;
-    return x + (5.0f * inputNoiseLowpass + 0.78f * r) * 5.2e-8f * weight;
+    InputFilters highAndLowPass = filters;
+    std::uint32_t noiseState = inputNoiseState;
+    float noiseLowpass = inputNoiseLowpass;
+    for (int i = 0; i < n; ++i)
+    {
+        const float r = nextLcgSample(noiseState);
+        noiseLowpass += (r - noiseLowpass) * 0.0045f;
+        const float weight = lineMode ? gain[i] : 1.0f;
+        x[i] = highAndLowPass.process(x[i] + (5.0f * noiseLowpass + 0.78f * r) * 5.2e-8f * weight);
+    }
+    filters = highAndLowPass;
+    inputNoiseState = noiseState;
+    inputNoiseLowpass = noiseLowpass;
 }
 
 void ChannelStrip::processEqInsert(float* x, int n)

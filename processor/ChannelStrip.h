@@ -101,7 +101,7 @@ private:
     void glideAndPad(float* x, float* gain, int n); // input gain glide (gain receives it), pad and phase
     float processMicTransformer(float x);
     void processInputAmplifier(float* x, const float* gain, int n); // line stage or microphone preamplifier
-    float addInputNoise(float x, float gain);
+    void addNoiseAndFilter(float* x, const float* gain, int n); // input noise, then the high- and low-pass filters
     void placeEqualiser(float* x, float* detector, const float* key, int n); // fills the detector's samples
     void processEqInsert(float* x, int n);
     void detectorLevels(float* detector, int n); // the detector's samples become levels, dB (while a section is on)
