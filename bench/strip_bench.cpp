@@ -1,6 +1,7 @@
 // ns per sample of a channel strip at 48 kHz, with every section of the
 // channel in and with everything out: one sample at a time through
-// processSample, and in host blocks through processBlock.
+// processSample, in host blocks through processBlock, and as a linked stereo
+// pair through processPairBlock.
 #include "processor/ChannelStrip.h"
 
 #include <benchmark/benchmark.h>
@@ -100,7 +101,25 @@ void processSample(benchmark::State& state, const ParameterSnapshot& settings)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
-// Host blocks of 256 samples through processBlock, as the plug-in runs the
+// Copies the host block starting at i from the programme and moves i on,
+// back to the start before the programme runs out.
+void nextBlock(const std::vector<float>& input, std::size_t& i, std::vector<float>& block)
+{
+    const auto start = input.begin() + static_cast<std::ptrdiff_t>(i);
+    std::copy(start, start + static_cast<std::ptrdiff_t>(hostBlockSize), block.begin());
+    i = i + 2 * hostBlockSize <= input.size() ? i + hostBlockSize : 0;
+}
+
+// Reports the time per sample of one channel, for this many per iteration.
+void reportTimePerSample(benchmark::State& state, std::size_t samplesPerIteration)
+{
+    const auto samples = static_cast<std::int64_t>(state.iterations() * samplesPerIteration);
+    state.SetItemsProcessed(samples);
+    state.counters["time_per_sample"] =
+        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Host blocks of 256 samples through processBlock, as the plug-in runs a mono
 // strip; the time is per sample.
 void processBlock(benchmark::State& state, const ParameterSnapshot& settings)
 {
@@ -112,15 +131,41 @@ void processBlock(benchmark::State& state, const ParameterSnapshot& settings)
     for (auto _ : state)
     {
         strip->setParameters(settings);
-        std::copy(input.begin() + static_cast<std::ptrdiff_t>(i),
-                  input.begin() + static_cast<std::ptrdiff_t>(i + hostBlockSize), block.begin());
+        nextBlock(input, i, block);
         strip->processBlock(block.data(), nullptr, static_cast<int>(hostBlockSize));
         benchmark::DoNotOptimize(block.data());
-        i = i + 2 * hostBlockSize <= input.size() ? i + hostBlockSize : 0;
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * hostBlockSize));
-    state.counters["time_per_sample"] = benchmark::Counter(static_cast<double>(state.iterations() * hostBlockSize),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportTimePerSample(state, hostBlockSize);
+}
+
+// A linked stereo pair through processPairBlock, as the plug-in runs a stereo
+// instance; the time is per sample of one channel. The right channel takes
+// the programme a block later than the left.
+void processPairBlock(benchmark::State& state, const ParameterSnapshot& settings)
+{
+    const ScopedFlushToZero flushToZero;
+    auto left = preparedStrip();
+    auto right = preparedStrip();
+    left->partner = right.get();
+    right->partner = left.get();
+    const auto input = programme();
+    ParameterSnapshot linked = settings;
+    linked.linkMode = 1;
+    std::vector<float> leftBlock(hostBlockSize), rightBlock(hostBlockSize);
+    std::size_t i = 0;
+    for (auto _ : state)
+    {
+        left->setParameters(linked);
+        right->setParameters(linked);
+        nextBlock(input, i, leftBlock);
+        std::size_t j = i;
+        nextBlock(input, j, rightBlock);
+        ChannelStrip::processPairBlock(*left, *right, leftBlock.data(), rightBlock.data(), nullptr,
+                                       static_cast<int>(hostBlockSize));
+        benchmark::DoNotOptimize(leftBlock.data());
+        benchmark::DoNotOptimize(rightBlock.data());
+    }
+    reportTimePerSample(state, 2 * hostBlockSize);
 }
 } // namespace
 
@@ -128,5 +173,7 @@ BENCHMARK_CAPTURE(processSample, everything_on, everythingOn());
 BENCHMARK_CAPTURE(processSample, everything_off, everythingOff());
 BENCHMARK_CAPTURE(processBlock, everything_on, everythingOn());
 BENCHMARK_CAPTURE(processBlock, everything_off, everythingOff());
+BENCHMARK_CAPTURE(processPairBlock, everything_on, everythingOn());
+BENCHMARK_CAPTURE(processPairBlock, everything_off, everythingOff());
 
 BENCHMARK_MAIN();
