@@ -11,7 +11,9 @@ namespace blockmath
 namespace
 {
 // Adding and subtracting 1.5 * 2^52 rounds a double below 2^51 to the nearest
-// integer, and leaves that integer in the low bits of the sum.
+// integer, and leaves that integer in the low bits of the sum. This and every
+// error bound below rely on IEEE arithmetic as written: never build this file
+// with fast-math, which would fold the two operations away.
 constexpr double roundingShift = 6755399441055744.0;
 
 double nearestInteger(double x) noexcept { return (x + roundingShift) - roundingShift; }
