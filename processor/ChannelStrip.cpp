@@ -18,6 +18,15 @@ float onePoleCoeff(double timeSeconds, double rate)
 {
     return static_cast<float>(1.0 - std::exp(-1.0 / (rate * timeSeconds)));
 }
+
+// Scales each sample by the gain of its decibel value (n <= ChannelStrip::maxRunLength).
+void applyDecibels(float* x, const float* decibels, int n)
+{
+    float gains[ChannelStrip::maxRunLength];
+    blockmath::gainsOf(decibels, gains, n);
+    for (int i = 0; i < n; ++i)
+        x[i] = x[i] * gains[i];
+}
 } // namespace
 
 void ChannelStrip::prepare(double newSampleRate)
@@ -157,11 +166,11 @@ void ChannelStrip::processRun(ChannelStrip* const (&strips)[N], float* const (&s
 {
     // Each section runs through the whole run before the next one starts, so
     // the processor overlaps the work of many samples instead of waiting on
-    // one sample's long chain of stages. Sections whose chain goes from
-    // sample to sample take the strips in turn at each sample, so that their
-    // chains run side by side; the dynamics must, for the stereo link: the
-    // first strip reads its partner's reductions of the previous sample, the
-    // second the first's of this one.
+    // one sample's long chain of stages. The transformer and the dynamics,
+    // whose chains from sample to sample are the longest, take the strips in
+    // turn at each sample, so that the two chains run side by side; the
+    // dynamics must, for the stereo link: the first strip reads its partner's
+    // reductions of the previous sample, the second the first's of this one.
     const auto eachStrip = [&](auto&& section) {
         for (std::size_t c = 0; c < N; ++c)
             section(*strips[c], samples[c], c);
@@ -251,19 +260,14 @@ void ChannelStrip::detectorLevels(float* detector, int n)
 
 void ChannelStrip::applyDynamics(float* x, const DynamicsGains* gains, int n)
 {
+    // 0 dB is a gain of exactly 1, which leaves every sample as it is.
     float decibels[maxRunLength] {};
     for (int i = 0; i < n; ++i)
         decibels[i] = gains[i].totalDb;
-    float factors[maxRunLength];
-    blockmath::gainsOf(decibels, factors, n);
+    applyDecibels(x, decibels, n);
 
     for (int i = 0; i < n; ++i)
-    {
-        float y = x[i];
-        if (gains[i].totalDb != 0.0f)
-            y = y * factors[i];
-        x[i] = applyVcaColour(y, gains[i].totalDb);
-    }
+        x[i] = applyVcaColour(x[i], gains[i].totalDb);
     applyMakeup(x, gains, n);
 }
 
@@ -481,10 +485,7 @@ void ChannelStrip::applyMakeup(float* x, const DynamicsGains* gains, int n)
         decibels[i] = autoDb + makeupDb;
     }
     autoMakeupDb = autoDb;
-    float factors[maxRunLength];
-    blockmath::gainsOf(decibels, factors, n);
-    for (int i = 0; i < n; ++i)
-        x[i] = x[i] * factors[i];
+    applyDecibels(x, decibels, n);
 }
 
 void ChannelStrip::applySupply(float* x, const float* trim, int n)

@@ -83,6 +83,8 @@ void SupplyModel::processBlock(const float* y, Reading* readings, int n)
 {
     for (int start = 0; start < n;)
     {
+        // The samples up to and including the one that brings the next tick;
+        // below 1 kHz, where a tick comes with every sample, just one.
         const auto untilTick = static_cast<int>(std::max<std::uint32_t>(samplesPerTick, tickCounter + 1) - tickCounter);
         const int length = std::min(n - start, untilTick);
         processBeforeTick(y + start, readings + start, length);
