@@ -1,7 +1,6 @@
 #include "circuit/Circuit.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace wirn
 {

@@ -56,13 +56,12 @@ public:
         float slew = slewState;
         float dc = dcState;
         const float limit = slewPerSample;
-        const double range = table->inputRange;
 
         // A NaN sample keeps the state and gives 0, as in processCore.
         const auto slewLimited = [&] (float x)
         {
             const double volts = static_cast<double> (preprocess (x)) * voltsPerUnit;
-            return std::isnan (volts) ? volts : slewAndClamp (volts, slew, limit, range);
+            return std::isnan (volts) ? volts : slewAndClamp (volts, slew, limit);
         };
         const auto output = [&] (double c) { return finish (std::isnan (c) ? c : c + deviationTo (c), dc); };
 
@@ -87,7 +86,7 @@ public:
         if (std::isnan (volts))
             return volts;
 
-        const double c = slewAndClamp (volts, slewState, slewPerSample, table->inputRange);
+        const double c = slewAndClamp (volts, slewState, slewPerSample);
         return c + deviationTo (c);
     }
 
@@ -106,9 +105,10 @@ private:
     float dcCoeff = 0.0f;
     float dcState = 0.0f;
 
-    /** The slew limit and the clamp to range of a sample that is not NaN:
-        moves slew, the slew-limited voltage, and returns the clamped one. */
-    static double slewAndClamp (double volts, float& slew, float limit, double range) noexcept
+    /** The slew limit and the clamp to the table's range of a sample that is
+        not NaN: moves slew, the slew-limited voltage, and returns the clamped
+        one. */
+    static double slewAndClamp (double volts, float& slew, float limit) noexcept
     {
         double d = volts - slew;
 
@@ -120,6 +120,7 @@ private:
         const double u = slew + d;
         slew = static_cast<float> (u);
 
+        constexpr double range = OpAmpTable::inputRange;
         return u > range ? range : (u < -range ? -range : u);
     }
 

@@ -28,7 +28,7 @@ OpAmpTable OpAmpTable::fromDeviation (std::vector<double> deviation)
     OpAmpTable result;
     result.table = std::move (deviation);
     result.table.resize (transfer::tableSize, result.table.empty() ? 0.0 : result.table.back());
-    result.integral = transfer::integrate (result.table, result.step);
+    result.integral = transfer::integrate (result.table, step);
     return result;
 }
 
