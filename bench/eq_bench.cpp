@@ -1,3 +1,4 @@
+#include "bench/BenchCounters.h"
 #include "processor/EqSection.h"
 #include "processor/RandomSources.h"
 
@@ -45,9 +46,7 @@ void runSection (benchmark::State& state, EqSection& eq)
         benchmark::ClobberMemory();
     }
 
-    state.SetItemsProcessed (state.iterations() * blockSize);
-    state.counters["time_per_sample"] = benchmark::Counter (static_cast<double> (state.iterations() * blockSize),
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportTimePerSample (state, blockSize);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 // Per-sample cost of the op-amp stage and the input transformer: one sample
 // per iteration, so the time column reads nanoseconds per sample (the stage
 // in blocks reports it as time_per_sample). The input is a 1 kHz sine at 48 kHz.
+#include "bench/BenchCounters.h"
 #include "circuit/OpAmpStage.h"
 #include "circuit/TransformerModel.h"
 
@@ -68,8 +69,7 @@ static void BM_OpAmpStageProcessBlock (benchmark::State& state)
         benchmark::DoNotOptimize (block.data());
         n = (n + length) & (blockSize - 1);
     }
-    state.counters["time_per_sample"] = benchmark::Counter (static_cast<double> (state.iterations() * length),
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportTimePerSample (state, length);
 }
 
 BENCHMARK (BM_OpAmpStageProcessSample)->ArgName ("dcBlock")->Arg (0)->Arg (1);

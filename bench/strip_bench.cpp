@@ -2,6 +2,7 @@
 // channel in and with everything out: one sample at a time through
 // processSample, in host blocks through processBlock, and as a linked stereo
 // pair through processPairBlock.
+#include "bench/BenchCounters.h"
 #include "processor/ChannelStrip.h"
 
 #include <benchmark/benchmark.h>
@@ -108,15 +109,6 @@ void nextBlock(const std::vector<float>& input, std::size_t& i, std::vector<floa
     const auto start = input.begin() + static_cast<std::ptrdiff_t>(i);
     std::copy(start, start + static_cast<std::ptrdiff_t>(hostBlockSize), block.begin());
     i = i + 2 * hostBlockSize <= input.size() ? i + hostBlockSize : 0;
-}
-
-// Reports the time per sample of one channel, for this many per iteration.
-void reportTimePerSample(benchmark::State& state, std::size_t samplesPerIteration)
-{
-    const auto samples = static_cast<std::int64_t>(state.iterations() * samplesPerIteration);
-    state.SetItemsProcessed(samples);
-    state.counters["time_per_sample"] =
-        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Host blocks of 256 samples through processBlock, as the plug-in runs a mono
