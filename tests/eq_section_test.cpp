@@ -1,4 +1,5 @@
 #include "processor/EqSection.h"
+#include "processor/RandomSources.h"
 #include "tests/allocation_counter.h"
 
 #include <gtest/gtest.h>
@@ -67,10 +68,7 @@ std::vector<float> noise (int length, float level)
     std::vector<float> v (static_cast<std::size_t> (length));
     std::uint32_t state = 12345u;
     for (auto& x : v)
-    {
-        state = state * 1664525u + 1013904223u;
-        x = level * static_cast<float> (static_cast<std::int32_t> (state) * (1.0 / 2147483648.0));
-    }
+        x = level * nextLcgSample (state);
     return v;
 }
 

@@ -175,15 +175,16 @@ TEST(SupplyModel, BlocksGiveTheReadingsOfSampleBySample)
 {
     // Blocks of every length the strip uses straddle the ticks at different
     // points; a rate below 1 kHz ticks at every sample.
+    std::vector<float> signal(4800);
+    for (std::size_t i = 0; i < signal.size(); ++i)
+        signal[i] = 0.8f * std::sin(0.01f * static_cast<float>(i));
+
     for (const double rate : { 48000.0, 44100.0, 800.0 })
         for (const int blockLength : { 1, 5, 17, SupplyModel::maxBlock })
         {
             SupplyModel single, blocks;
             single.prepare(rate);
             blocks.prepare(rate);
-            std::vector<float> signal(4800);
-            for (std::size_t i = 0; i < signal.size(); ++i)
-                signal[i] = 0.8f * std::sin(0.01f * static_cast<float>(i));
 
             std::vector<SupplyModel::Reading> expected, got(signal.size());
             for (const float y : signal)

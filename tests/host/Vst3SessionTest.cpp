@@ -17,7 +17,6 @@ using Set = juce::AudioChannelSet;
 constexpr double rate = 48000.0;
 constexpr int blockSize = 256;
 
-
 class Vst3SessionTest : public ::testing::Test
 {
 protected:

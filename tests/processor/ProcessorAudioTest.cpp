@@ -24,7 +24,6 @@ struct LatencyListener : juce::AudioProcessorListener
     }
 };
 
-
 float rmsOf (const juce::AudioBuffer<float>& buffer, int channel)
 {
     return buffer.getRMSLevel (channel, 0, buffer.getNumSamples());
