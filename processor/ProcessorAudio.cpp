@@ -95,8 +95,9 @@ void TolmStripProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     auto* channel1 = buffer.getWritePointer (0);
     auto* channel2 = m >= 2 ? buffer.getWritePointer (1) : nullptr;
     const auto forceMono = forceMonoOn && channel2 != nullptr;
+    const auto stereo = channel2 != nullptr && ! forceMono;
 
-    if (channel2 == nullptr || forceMono)
+    if (! stereo)
         snapshot.linkMode = 0;
 
     leftStrip.setParameters (snapshot);
@@ -113,7 +114,6 @@ void TolmStripProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         for (int j = 0; j < numSamples; ++j)
             channel1[j] = (channel2[j] + channel1[j]) * 0.5f;
 
-    const auto stereo = channel2 != nullptr && ! forceMono;
     const auto forEachStripSample = [&] (auto&& visit)
     {
         for (int j = 0; j < numSamples; ++j)
@@ -148,9 +148,8 @@ void TolmStripProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     const auto t = sampleRate > 0.0 ? numSamples / sampleRate : 0.0;
     const auto a = 1.0 - std::exp (-t / rmsTimeConstantSeconds);
     const auto count = numSamples * (stereo ? 2 : 1); // the strips' samples, both channels together
-    const auto blockMean = [&] (double sum) { return sum / count; };
-    inMeanSquare += (blockMean (stats.inputSquares) - inMeanSquare) * a;
-    outMeanSquare += (blockMean (stats.outputSquares) - outMeanSquare) * a;
+    inMeanSquare += (stats.inputSquares / count - inMeanSquare) * a;
+    outMeanSquare += (stats.outputSquares / count - outMeanSquare) * a;
 
     publishMeters (stats.inputPeak, stats.outputPeak);
 }
