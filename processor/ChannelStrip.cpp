@@ -128,7 +128,7 @@ float ChannelStrip::processSample(float x, float key)
 {
     ChannelStrip* const strips[] = { this };
     float* const samples[] = { &x };
-    processRun(strips, samples, &key, 1);
+    processStrips(strips, samples, &key, 1);
     return x;
 }
 
@@ -151,55 +151,92 @@ template <std::size_t N>
 void ChannelStrip::processStrips(ChannelStrip* const (&strips)[N], float* const (&samples)[N], const float* key,
                                  int numSamples)
 {
-    for (int start = 0; start < numSamples; start += maxRunLength)
+    // Each section runs through a whole run before the next one starts, so
+    // the processor overlaps the work of many samples instead of waiting on
+    // one sample's long chain of stages. The two sections whose chains from
+    // sample to sample are the longest, the transformer and the dynamics,
+    // overlap as well: the dynamics of each run go side by side with the
+    // transformer of the next. Every section still takes the runs in order.
+    Run<N> runs[2];
+    Run<N>* older = nullptr; // the run waiting for its dynamics
+    for (int start = 0, index = 0;; start += maxRunLength, ++index)
     {
-        float* run[N];
-        for (std::size_t c = 0; c < N; ++c)
-            run[c] = samples[c] + start;
-        processRun(strips, run, key != nullptr ? key + start : nullptr, std::min(maxRunLength, numSamples - start));
+        Run<N>* newer = nullptr;
+        if (start < numSamples)
+        {
+            newer = &runs[index % 2];
+            startRun(strips, *newer, samples, key, start, std::min(maxRunLength, numSamples - start));
+        }
+
+        transformerBesideDynamics(strips, newer, older);
+        if (older != nullptr)
+            afterDynamics(strips, *older);
+        if (newer == nullptr)
+            return;
+        beforeDynamics(strips, *newer);
+        older = newer;
     }
 }
 
 template <std::size_t N>
-void ChannelStrip::processRun(ChannelStrip* const (&strips)[N], float* const (&samples)[N], const float* key,
-                              int numSamples)
+void ChannelStrip::startRun(ChannelStrip* const (&strips)[N], Run<N>& run, float* const (&samples)[N],
+                            const float* key, int start, int n)
 {
-    // Each section runs through the whole run before the next one starts, so
-    // the processor overlaps the work of many samples instead of waiting on
-    // one sample's long chain of stages. The transformer and the dynamics,
-    // whose chains from sample to sample are the longest, take the strips in
-    // turn at each sample, so that the two chains run side by side; the
-    // dynamics must, for the stereo link: the first strip reads its partner's
-    // reductions of the previous sample, the second the first's of this one.
-    const auto eachStrip = [&](auto&& section) {
-        for (std::size_t c = 0; c < N; ++c)
-            section(*strips[c], samples[c], c);
-    };
-    const auto eachSample = [&](auto&& step) {
-        for (int i = 0; i < numSamples; ++i)
+    run.key = key != nullptr ? key + start : nullptr;
+    run.n = n;
+    for (std::size_t c = 0; c < N; ++c)
+    {
+        run.x[c] = samples[c] + start;
+        strips[c]->glideAndPad(run.x[c], run.gain[c], n);
+    }
+}
+
+template <std::size_t N>
+void ChannelStrip::transformerBesideDynamics(ChannelStrip* const (&strips)[N], Run<N>* newer, Run<N>* older)
+{
+    // The strips also take turns at each sample, so that their chains run
+    // side by side; the dynamics must, for the stereo link: the first strip
+    // reads its partner's reductions of the previous sample, the second the
+    // first's of this one.
+    const int transformerLength = newer != nullptr ? newer->n : 0;
+    const int dynamicsLength = older != nullptr ? older->n : 0;
+    for (int i = 0; i < std::max(transformerLength, dynamicsLength); ++i)
+    {
+        if (i < transformerLength)
             for (std::size_t c = 0; c < N; ++c)
-                step(*strips[c], samples[c][i], c, i);
-    };
+                if (!strips[c]->lineMode)
+                    newer->x[c][i] = strips[c]->processMicTransformer(newer->x[c][i]);
+        if (i < dynamicsLength)
+            for (std::size_t c = 0; c < N; ++c)
+                older->gains[c][i] = strips[c]->processDynamics(older->detector[c][i]);
+    }
+}
 
-    float gain[N][maxRunLength] {};
-    float detector[N][maxRunLength];
-    DynamicsGains gains[N][maxRunLength];
-    float trim[N][maxRunLength] {};
+template <std::size_t N>
+void ChannelStrip::beforeDynamics(ChannelStrip* const (&strips)[N], Run<N>& run)
+{
+    for (std::size_t c = 0; c < N; ++c)
+    {
+        ChannelStrip& s = *strips[c];
+        s.processInputAmplifier(run.x[c], run.gain[c], run.n);
+        s.addNoiseAndFilter(run.x[c], run.gain[c], run.n);
+        s.placeEqualiser(run.x[c], run.detector[c], run.key, run.n);
+        s.detectorLevels(run.detector[c], run.n);
+    }
+}
 
-    eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.glideAndPad(x, gain[c], numSamples); });
-    eachSample([](ChannelStrip& s, float& x, std::size_t, int) {
-        if (!s.lineMode)
-            x = s.processMicTransformer(x);
-    });
-    eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.processInputAmplifier(x, gain[c], numSamples); });
-    eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.addNoiseAndFilter(x, gain[c], numSamples); });
-    eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.placeEqualiser(x, detector[c], key, numSamples); });
-    eachStrip([&](ChannelStrip& s, float*, std::size_t c) { s.detectorLevels(detector[c], numSamples); });
-    eachSample([&](ChannelStrip& s, float&, std::size_t c, int i) { gains[c][i] = s.processDynamics(detector[c][i]); });
-    eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.applyDynamics(x, gains[c], numSamples); });
-    eachStrip([&](ChannelStrip& s, float* x, std::size_t) { s.placeEqualiserAfter(x, numSamples); });
-    eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.applyFaderAndOutputStage(x, trim[c], numSamples); });
-    eachStrip([&](ChannelStrip& s, float* x, std::size_t c) { s.applySupply(x, trim[c], numSamples); });
+template <std::size_t N>
+void ChannelStrip::afterDynamics(ChannelStrip* const (&strips)[N], Run<N>& run)
+{
+    for (std::size_t c = 0; c < N; ++c)
+    {
+        ChannelStrip& s = *strips[c];
+        float trim[maxRunLength] {};
+        s.applyDynamics(run.x[c], run.gains[c], run.n);
+        s.placeEqualiserAfter(run.x[c], run.n);
+        s.applyFaderAndOutputStage(run.x[c], trim, run.n);
+        s.applySupply(run.x[c], trim, run.n);
+    }
 }
 
 void ChannelStrip::glideAndPad(float* x, float* gain, int n)

@@ -84,16 +84,38 @@ private:
         float gateRelease = 1.0f;       // the set release
     };
 
+    // The samples of one run of at most maxRunLength samples of N strips and
+    // what its sections pass on to each other.
+    template <std::size_t N>
+    struct Run
+    {
+        float* x[N];
+        const float* key; // null without a sidechain
+        int n;
+        float gain[N][maxRunLength];     // the input gain's glide
+        float detector[N][maxRunLength]; // the detector's samples, then levels
+        DynamicsGains gains[N][maxRunLength];
+    };
+
     // numSamples samples of every strip given, in runs of at most maxRunLength.
     template <std::size_t N>
     static void processStrips(ChannelStrip* const (&strips)[N], float* const (&samples)[N], const float* key,
                               int numSamples);
 
-    // One run of at most maxRunLength samples of every strip given, section
-    // by section.
+    // The sections of a run, in signal order: the input gain's glide, pad
+    // and phase of the run of n samples from start; the microphone
+    // transformer of the newer run beside the dynamics of the older one
+    // (either may be null); the sections between them; the sections after
+    // the dynamics.
     template <std::size_t N>
-    static void processRun(ChannelStrip* const (&strips)[N], float* const (&samples)[N], const float* key,
-                           int numSamples);
+    static void startRun(ChannelStrip* const (&strips)[N], Run<N>& run, float* const (&samples)[N], const float* key,
+                         int start, int n);
+    template <std::size_t N>
+    static void transformerBesideDynamics(ChannelStrip* const (&strips)[N], Run<N>* newer, Run<N>* older);
+    template <std::size_t N>
+    static void beforeDynamics(ChannelStrip* const (&strips)[N], Run<N>& run);
+    template <std::size_t N>
+    static void afterDynamics(ChannelStrip* const (&strips)[N], Run<N>& run);
 
     double samplesPerMs() const noexcept { return sampleRate * 0.001; }
     void updateDynamicsCoeffs();
