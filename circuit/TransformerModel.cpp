@@ -17,6 +17,7 @@ void TransformerModel::prepare (double sampleRate) noexcept
 {
     leakCoeff = static_cast<float> (6.28318530717958 * leakHz / sampleRate);
     gainCoeff = static_cast<float> (gainHz / sampleRate);
+    products = { Ms / (a * 3.0f), a * 15.0f, Ms / a, Ms * a, alpha * c, 0.01f * k, 1.0f - c, p * A, p * w };
     reset();
 }
 
@@ -46,31 +47,30 @@ float TransformerModel::processSample (float x) noexcept
     {
         const float zz = z * z;
         Man = Ms * (z / 3.0f - z * zz / 45.0f);
-        dMan = Ms / (a * 3.0f) - Ms * zz / (a * 15.0f);
+        dMan = products.msOver3a - Ms * zz / products.a15;
     }
     else
     {
         const float inverseTanh = 1.0f / static_cast<float> (tanhFromExp (z));
         Man = (inverseTanh - 1.0f / z) * Ms;
-        dMan = (1.0f - inverseTanh * inverseTanh) * (Ms / a) + (Ms * a) / (He * He);
+        dMan = (1.0f - inverseTanh * inverseTanh) * products.msOverA + products.msTimesA / (He * He);
     }
 
-    const float minimumPinning = 0.01f * k;
     float r = k * direction - alpha * (Man - M);
-    if (std::abs (r) < minimumPinning)
-        r = r >= 0.0f ? minimumPinning : -minimumPinning;
+    if (std::abs (r) < products.minimumPinning)
+        r = r >= 0.0f ? products.minimumPinning : -products.minimumPinning;
 
-    float u = 1.0f - (alpha * c) * dMan;
+    float u = 1.0f - products.alphaC * dMan;
     if (std::abs (u) < 1e-6f)
         u = u >= 0.0f ? 1e-6f : -1e-6f;
 
-    const float slope = (c * dMan + (1.0f - c) * (Man - M) / r) / u;
+    const float slope = (c * dMan + products.irreversible * (Man - M) / r) / u;
     M = std::max (0.0f, slope) * dH + M;
     M = M < -Ms ? -Ms : (M > Ms ? Ms : M);
     previousH = H;
 
     const float m = M / Ms;
-    return x * (std::abs (m) * (p * A * m) + (1.0f - p * w * m * m));
+    return x * (std::abs (m) * (products.pA * m) + (1.0f - products.pw * m * m));
 }
 
 } // namespace norvwirn

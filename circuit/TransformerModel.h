@@ -11,9 +11,10 @@ namespace norvwirn
     coupling), and the normalised magnetisation sets the instantaneous gain
     applied to the input sample. Everything runs in single precision.
 
-    A plain record: the owner writes the parameters, computes the two
-    coefficients (or calls prepare) and clears the states. The model does not
-    guard its output; its owner replaces a non-finite result and calls reset.
+    A plain record: the owner writes the parameters, then calls prepare, which
+    derives what the samples use from them and clears the states. The model
+    does not guard its output; its owner replaces a non-finite result and
+    calls reset.
 */
 struct TransformerModel
 {
@@ -31,12 +32,29 @@ struct TransformerModel
     float leakCoeff = 0.0f; // per-sample leak of the integrator
     float gainCoeff = 0.0f; // per-sample gain of the integrator
 
+    /** The products of the parameters that every sample uses, computed once
+        by prepare, as the samples would compute them. */
+    struct Products
+    {
+        float msOver3a = 0.0f;       // Ms / (3 a), the anhysteretic slope at zero field
+        float a15 = 0.0f;            // 15 a
+        float msOverA = 0.0f;        // Ms / a
+        float msTimesA = 0.0f;       // Ms a
+        float alphaC = 0.0f;         // alpha c
+        float minimumPinning = 0.0f; // 0.01 k
+        float irreversible = 0.0f;   // 1 - c
+        float pA = 0.0f;             // p A
+        float pw = 0.0f;             // p w
+    };
+    Products products;
+
     float H = 0.0f;         // field
     float M = 0.0f;         // magnetisation, within +-Ms
     float previousH = 0.0f; // field of the previous sample
 
     /** Computes the integrator coefficients from leakHz and gainHz for the
-        sample rate and clears the states. */
+        sample rate and the products of the other parameters, and clears the
+        states. */
     void prepare (double sampleRate) noexcept;
 
     /** Clears H, M and previousH. */

@@ -37,7 +37,6 @@ void ChannelStrip::prepare(double newSampleRate)
     // The microphone transformer's voicing.
     transformer.leakHz = 3.0;
     transformer.gainHz = 96.0;
-    transformer.prepare(sampleRate);
     transformer.w = 0.1f;
     transformer.A = 0.04f;
     transformer.Ms = 1.0f;
@@ -45,6 +44,7 @@ void ChannelStrip::prepare(double newSampleRate)
     transformer.alpha = 0.0016f;
     transformer.k = 0.12f;
     transformer.c = 0.45f;
+    transformer.prepare(sampleRate);
 
     micPreamp.prepare(sampleRate, false, 19.0);
     lineStage.prepare(sampleRate, false, 16.0);

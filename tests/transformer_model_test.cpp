@@ -118,6 +118,23 @@ TEST (TransformerModel, FullMagnetisationGivesTheGainLimits)
     }
 }
 
+TEST (TransformerModel, PrepareTakesTheParametersWrittenBeforeIt)
+{
+    // Deeper gain terms move the limits: 1 - w + A and 1 - w - A.
+    struct Case { float magnetisation, x, gain; };
+    const Case cases[] = { { 1.0f, 0.5f, 0.85f }, { -1.0f, -0.5f, 0.75f } };
+
+    for (const auto& c : cases)
+    {
+        auto model = preparedModel();
+        model.w = 0.2f;
+        model.A = 0.05f;
+        model.prepare (fs);
+        model.M = c.magnetisation;
+        EXPECT_NEAR (model.processSample (c.x), c.gain * c.x, 1e-6) << c.magnetisation;
+    }
+}
+
 TEST (TransformerModel, GainStaysBetweenTheLimitsAndMagnetisationWithinSaturation)
 {
     struct Drive { double amplitude, hz; };
