@@ -96,7 +96,7 @@ void ChannelStrip::setParameters(const ParameterSnapshot& s)
     gateKey = s.gateKey;
 
     compThresholdDb = s.compThr - 20.0f - (s.compThrPull ? 20.0f : 0.0f);
-    compRatio = std::max(s.compRatio >= 19.5f ? 1000.0f : s.compRatio, 1.0f);
+    compSlope = dynamics::compressorSlope(std::max(s.compRatio >= 19.5f ? 1000.0f : s.compRatio, 1.0f));
     compFast = s.compFast;
     compReleaseMs = s.compRel;
 
@@ -429,7 +429,7 @@ ChannelStrip::DynamicsGains ChannelStrip::processDynamics(float levelDb)
                 coeff = compReleaseMs >= 2900.0f ? smoothingCoeff(autoReleaseMs(compGainDb), samplesPerMs()) : k.compRelease;
             compLevelDb += coeff * (levelDb - compLevelDb);
 
-            compDb = compressorGainDb(compLevelDb - compThresholdDb, compRatio);
+            compDb = compressorGainDb(compLevelDb - compThresholdDb, compSlope);
         }
 
         float gateDb = 0.0f;

@@ -148,7 +148,7 @@ private:
     bool compOn = false;
     bool compFast = false;
     float compThresholdDb = 0.0f;
-    float compRatio = 1.0f;
+    float compSlope = 0.0f; // of the ratio, see dynamics::compressorSlope
     float compReleaseMs = 300.0f; // 2900 or more selects the automatic release
     float compLevelDb = -120.0f;
     float compFollowDb = -120.0f;

@@ -15,11 +15,16 @@ inline float smoothingCoeff(float timeMs, double samplesPerMs)
     return static_cast<float>(1.0 - std::exp(-1.0 / (static_cast<double>(timeMs) * samplesPerMs)));
 }
 
-// Static compressor curve with a 6 dB soft knee: the gain (dB, not above 0) for
-// a level overDb above the threshold.
-inline float compressorGainDb(float overDb, float ratio)
+// Gain change (dB) per dB above the threshold for a compression ratio.
+inline float compressorSlope(float ratio)
 {
-    const float slope = -(1.0f - 1.0f / ratio);
+    return -(1.0f - 1.0f / ratio);
+}
+
+// Static compressor curve with a 6 dB soft knee: the gain (dB, not above 0) for
+// a level overDb above the threshold, at the slope of the ratio.
+inline float compressorGainDb(float overDb, float slope)
+{
     if (overDb <= -3.0f)
         return 0.0f;
     if (overDb >= 3.0f)

@@ -21,7 +21,7 @@ TEST(CompressorCurve, SoftKneeAroundTheThreshold)
         { 10.0f, 1000.0f, -9.99f }, // the top of the ratio control: slope -0.999
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(compressorGainDb(c.overDb, c.ratio), c.expectedDb, 1e-5f)
+        EXPECT_NEAR(compressorGainDb(c.overDb, compressorSlope(c.ratio)), c.expectedDb, 1e-5f)
             << "over " << c.overDb << " dB at " << c.ratio << ":1";
 }
 
@@ -29,10 +29,10 @@ TEST(CompressorCurve, IsContinuousAndMonotoneThroughTheKnee)
 {
     for (float ratio : { 1.5f, 4.0f, 1000.0f })
     {
-        float previous = compressorGainDb(-4.0f, ratio);
+        float previous = compressorGainDb(-4.0f, compressorSlope(ratio));
         for (float over = -4.0f; over <= 4.0f; over += 0.01f)
         {
-            const float gain = compressorGainDb(over, ratio);
+            const float gain = compressorGainDb(over, compressorSlope(ratio));
             ASSERT_LE(gain, previous + 1e-6f) << "ratio " << ratio << " over " << over;
             ASSERT_LT(previous - gain, 0.011f) << "jump at ratio " << ratio << " over " << over;
             previous = gain;
