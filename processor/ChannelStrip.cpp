@@ -462,7 +462,16 @@ ChannelStrip::DynamicsGains ChannelStrip::processDynamics(float levelDb)
         compDb = std::min(partner->compReductionDb(), compDb);
         totalDb = std::min(partner->gateReductionDb(), gateReductionDb()) + compDb;
     }
-    return { totalDb, compDb };
+    // The automatic make-up follows the linked compressor reduction slowly.
+    float makeup = 0.0f;
+    if (!compOn)
+        autoMakeupDb = 0.0f;
+    else if (compAuto)
+    {
+        autoMakeupDb += (-compDb - autoMakeupDb) * 6e-4f;
+        makeup = autoMakeupDb + makeupDb;
+    }
+    return { totalDb, makeup };
 }
 
 float ChannelStrip::applyVcaColour(float x, float gainDb)
@@ -503,10 +512,7 @@ float ChannelStrip::applyVcaColour(float x, float gainDb)
 void ChannelStrip::applyMakeup(float* x, const DynamicsGains* gains, int n)
 {
     if (!compOn)
-    {
-        autoMakeupDb = 0.0f;
         return;
-    }
     if (!compAuto)
     {
         for (int i = 0; i < n; ++i)
@@ -515,13 +521,8 @@ void ChannelStrip::applyMakeup(float* x, const DynamicsGains* gains, int n)
     }
 
     float decibels[maxRunLength] {};
-    float autoDb = autoMakeupDb;
     for (int i = 0; i < n; ++i)
-    {
-        autoDb += (-gains[i].compReductionDb - autoDb) * 6e-4f;
-        decibels[i] = autoDb + makeupDb;
-    }
-    autoMakeupDb = autoDb;
+        decibels[i] = gains[i].makeupDb;
     applyDecibels(x, decibels, n);
 }
 

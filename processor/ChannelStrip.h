@@ -69,8 +69,8 @@ public:
 private:
     struct DynamicsGains
     {
-        float totalDb;         // gain applied by the VCA
-        float compReductionDb; // linked compressor reduction, drives the automatic make-up
+        float totalDb;  // gain applied by the VCA
+        float makeupDb; // the automatic make-up gain and the set one (while both are in use)
     };
 
     // One-pole coefficients of the dynamics' fixed and per-block times.
