@@ -462,6 +462,7 @@ ChannelStrip::DynamicsGains ChannelStrip::processDynamics(float levelDb)
         compDb = std::min(partner->compReductionDb(), compDb);
         totalDb = std::min(partner->gateReductionDb(), gateReductionDb()) + compDb;
     }
+
     // The automatic make-up follows the linked compressor reduction slowly.
     float makeup = 0.0f;
     if (!compOn)
