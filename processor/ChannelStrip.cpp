@@ -208,7 +208,11 @@ void ChannelStrip::transformerBesideDynamics(ChannelStrip* const (&strips)[N], R
                     newer->x[c][i] = strips[c]->processMicTransformer(newer->x[c][i]);
         if (i < dynamicsLength)
             for (std::size_t c = 0; c < N; ++c)
-                older->gains[c][i] = strips[c]->processDynamics(older->detector[c][i]);
+            {
+                const DynamicsGains gains = strips[c]->processDynamics(older->detector[c][i]);
+                older->vcaDb[c][i] = gains.vcaDb;
+                older->makeupDb[c][i] = gains.makeupDb;
+            }
     }
 }
 
@@ -232,7 +236,7 @@ void ChannelStrip::afterDynamics(ChannelStrip* const (&strips)[N], Run<N>& run)
     {
         ChannelStrip& s = *strips[c];
         float trim[maxRunLength] {};
-        s.applyDynamics(run.x[c], run.gains[c], run.n);
+        s.applyDynamics(run.x[c], run.vcaDb[c], run.makeupDb[c], run.n);
         s.placeEqualiserAfter(run.x[c], run.n);
         s.applyFaderAndOutputStage(run.x[c], trim, run.n);
         s.applySupply(run.x[c], trim, run.n);
@@ -295,17 +299,13 @@ void ChannelStrip::detectorLevels(float* detector, int n)
     blockmath::decibelsOf(detector, detector, n);
 }
 
-void ChannelStrip::applyDynamics(float* x, const DynamicsGains* gains, int n)
+void ChannelStrip::applyDynamics(float* x, const float* vcaDb, const float* makeupDb, int n)
 {
     // 0 dB is a gain of exactly 1, which leaves every sample as it is.
-    float decibels[maxRunLength] {};
+    applyDecibels(x, vcaDb, n);
     for (int i = 0; i < n; ++i)
-        decibels[i] = gains[i].totalDb;
-    applyDecibels(x, decibels, n);
-
-    for (int i = 0; i < n; ++i)
-        x[i] = applyVcaColour(x[i], gains[i].totalDb);
-    applyMakeup(x, gains, n);
+        x[i] = applyVcaColour(x[i], vcaDb[i]);
+    applyMakeup(x, makeupDb, n);
 }
 
 void ChannelStrip::placeEqualiserAfter(float* x, int n)
@@ -510,7 +510,7 @@ float ChannelStrip::applyVcaColour(float x, float gainDb)
     return std::isfinite(y) ? static_cast<float>(y) : 0.0f;
 }
 
-void ChannelStrip::applyMakeup(float* x, const DynamicsGains* gains, int n)
+void ChannelStrip::applyMakeup(float* x, const float* makeupDb, int n)
 {
     if (!compOn)
         return;
@@ -521,10 +521,7 @@ void ChannelStrip::applyMakeup(float* x, const DynamicsGains* gains, int n)
         return;
     }
 
-    float decibels[maxRunLength] {};
-    for (int i = 0; i < n; ++i)
-        decibels[i] = gains[i].makeupDb;
-    applyDecibels(x, decibels, n);
+    applyDecibels(x, makeupDb, n);
 }
 
 void ChannelStrip::applySupply(float* x, const float* trim, int n)

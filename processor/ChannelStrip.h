@@ -69,8 +69,8 @@ public:
 private:
     struct DynamicsGains
     {
-        float totalDb;  // gain applied by the VCA
-        float makeupDb; // the automatic make-up gain and the set one (while both are in use)
+        float vcaDb;    // gain applied by the VCA
+        float makeupDb; // the automatic make-up and the set make-up (while the make-up is automatic)
     };
 
     // One-pole coefficients of the dynamics' fixed and per-block times.
@@ -94,7 +94,8 @@ private:
         int n;
         float gain[N][maxRunLength];     // the input gain's glide
         float detector[N][maxRunLength]; // the detector's samples, then levels
-        DynamicsGains gains[N][maxRunLength];
+        float vcaDb[N][maxRunLength];
+        float makeupDb[N][maxRunLength];
     };
 
     // numSamples samples of every strip given, in runs of at most maxRunLength.
@@ -128,9 +129,9 @@ private:
     void processEqInsert(float* x, int n);
     void detectorLevels(float* detector, int n); // the detector's samples become levels, dB (while a section is on)
     DynamicsGains processDynamics(float levelDb);
-    void applyDynamics(float* x, const DynamicsGains* gains, int n); // VCA gain and colour, make-up
+    void applyDynamics(float* x, const float* vcaDb, const float* makeupDb, int n); // VCA gain and colour, make-up
     float applyVcaColour(float x, float gainDb);
-    void applyMakeup(float* x, const DynamicsGains* gains, int n);
+    void applyMakeup(float* x, const float* makeupDb, int n);
     void placeEqualiserAfter(float* x, int n);
     void applyFaderAndOutputStage(float* x, float* trim, int n); // trim receives the output trim's glide
     void applySupply(float* x, const float* trim, int n); // the output trim's glide, then the supply
