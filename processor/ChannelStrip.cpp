@@ -289,7 +289,7 @@ void ChannelStrip::placeEqualiser(float* x, float* detector, const float* key, i
 
 void ChannelStrip::detectorLevels(float* detector, int n)
 {
-    if (!compOn && gateMode == dynamics::gateOff)
+    if (!dynamicsOn())
         return;
 
     // A non-finite detector sample reads as silence, so it cannot poison the
@@ -413,7 +413,7 @@ ChannelStrip::DynamicsGains ChannelStrip::processDynamics(float levelDb)
     const DynamicsCoeffs& k = dynamicsCoeffs;
 
     float totalDb = 0.0f;
-    if (compOn || gateMode != gateOff)
+    if (dynamicsOn())
     {
         float compDb = 0.0f;
         if (compOn)

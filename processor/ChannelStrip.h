@@ -119,6 +119,7 @@ private:
     static void afterDynamics(ChannelStrip* const (&strips)[N], Run<N>& run);
 
     double samplesPerMs() const noexcept { return sampleRate * 0.001; }
+    bool dynamicsOn() const noexcept { return compOn || gateMode != dynamics::gateOff; } // compressor or gate
     void updateDynamicsCoeffs();
     // The sections of a run and the steps of a sample, in signal order.
     void glideAndPad(float* x, float* gain, int n); // input gain glide (gain receives it), pad and phase
