@@ -96,18 +96,14 @@ constexpr double log2Of10 = 3.321928094887362;
 constexpr double log10Of2 = 0.3010299956639812;
 constexpr double twoLog10OfE = 0.8685889638065036; // 2 / ln 10
 
-double bitsToDouble(std::uint64_t bits) noexcept
+// The same bits read as another type of the same size.
+template <typename To, typename From>
+To bitCast(From from) noexcept
 {
-    double x;
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
-}
-
-std::uint64_t doubleToBits(double x) noexcept
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
 }
 } // namespace
 
@@ -140,7 +136,7 @@ void gainsOf(const float* decibels, float* gains, int n) noexcept
         const double f = y - (shifted - roundingShift);
 
         // 2^k from its exponent bits: k sits in the low bits of shifted.
-        const double scale = bitsToDouble((doubleToBits(shifted) + 1023u) << 52);
+        const double scale = bitCast<double>((bitCast<std::uint64_t>(shifted) + 1023u) << 52);
 
         gains[i] = static_cast<float>(scale * polynomial(powerOfTwo, f));
     }
@@ -153,13 +149,11 @@ void decibelsOf(const float* magnitudes, float* decibels, int n) noexcept
         // m = 2^e m1 with m1 in [sqrt 1/2, sqrt 2): the mantissa read as a
         // number in [1, 2), halved when at least sqrt 2 (0x3504f3 is the
         // mantissa of the float nearest sqrt 2, just above it).
-        std::uint32_t bits;
-        std::memcpy(&bits, &magnitudes[i], sizeof bits);
+        const auto bits = bitCast<std::uint32_t>(magnitudes[i]);
         const std::uint32_t mantissa = bits & 0x7fffffu;
         const std::uint32_t halved = mantissa >= 0x3504f3u ? 1u : 0u;
         const std::uint32_t reducedBits = mantissa | (0x3f800000u - (halved << 23));
-        float reduced;
-        std::memcpy(&reduced, &reducedBits, sizeof reduced);
+        const auto reduced = bitCast<float>(reducedBits);
         const auto exponent = static_cast<std::int32_t>((bits >> 23) + halved) - 127;
 
         // ln m1 = 2 atanh s, s = (m1 - 1) / (m1 + 1).
