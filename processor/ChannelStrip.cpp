@@ -159,12 +159,12 @@ void ChannelStrip::processStrips(ChannelStrip* const (&strips)[N], float* const 
     // transformer of the next. Every section still takes the runs in order.
     Run<N> runs[2];
     Run<N>* older = nullptr; // the run waiting for its dynamics
-    for (int start = 0, index = 0;; start += maxRunLength, ++index)
+    for (int start = 0;; start += maxRunLength)
     {
         Run<N>* newer = nullptr;
         if (start < numSamples)
         {
-            newer = &runs[index % 2];
+            newer = older == &runs[0] ? &runs[1] : &runs[0];
             startRun(strips, *newer, samples, key, start, std::min(maxRunLength, numSamples - start));
         }
 
