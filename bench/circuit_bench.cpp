@@ -22,7 +22,8 @@ constexpr int warmUpSteps = 5000;
 std::vector<double> tableSweep()
 {
     std::vector<double> inputs;
-    norvwirn::transfer::sweep(inputRange, 60000, [&inputs](double x) { inputs.push_back(x); });
+    norvwirn::transfer::sweep (inputRange, 60000, [&inputs] (double x)
+                               { inputs.push_back (x); });
     return inputs;
 }
 
@@ -34,17 +35,17 @@ const std::vector<double>& sweep()
 
 // One benchmark iteration is one circuit step; a run covers the whole sweep
 // once, so the time per iteration is the mean time of a step of a table build.
-void BM_OpAmpFollowerSweepStep(benchmark::State& state)
+void BM_OpAmpFollowerSweepStep (benchmark::State& state)
 {
-    const double supplyVolts = static_cast<double>(state.range(0));
-    wirn::Circuit circuit = norvwirn::makeOpAmpFollowerCircuit(supplyVolts);
-    circuit.prepare(sampleRate);
+    const double supplyVolts = static_cast<double> (state.range (0));
+    wirn::Circuit circuit = norvwirn::makeOpAmpFollowerCircuit (supplyVolts);
+    circuit.prepare (sampleRate);
     circuit.solveOperatingPoint();
     for (int i = 0; i < warmUpSteps; ++i)
         circuit.step();
 
-    const int source = circuit.findComponent("Vsig");
-    const int out = circuit.findNode("out");
+    const int source = circuit.findComponent ("Vsig");
+    const int out = circuit.findNode ("out");
     const std::vector<double>& inputs = sweep();
     size_t position = 0;
     long newtonIterations = 0;
@@ -52,25 +53,25 @@ void BM_OpAmpFollowerSweepStep(benchmark::State& state)
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
-        circuit.setSourceValue(source, inputs[position]);
+        circuit.setSourceValue (source, inputs[position]);
         circuit.step();
-        benchmark::DoNotOptimize(circuit.nodeVoltage(out));
+        benchmark::DoNotOptimize (circuit.nodeVoltage (out));
         newtonIterations += circuit.lastNewtonIterations();
         if (++position == inputs.size())
             position = 0;
     }
 
     const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-    const auto steps = static_cast<double>(state.iterations());
+    const auto steps = static_cast<double> (state.iterations());
     state.counters["ns_per_step"] = elapsed.count() / steps;
-    state.counters["newton_iterations_per_step"] = static_cast<double>(newtonIterations) / steps;
+    state.counters["newton_iterations_per_step"] = static_cast<double> (newtonIterations) / steps;
 }
 
-BENCHMARK(BM_OpAmpFollowerSweepStep)
-    ->Arg(19)
-    ->Arg(16)
-    ->Iterations(360000)
-    ->Unit(benchmark::kNanosecond);
+BENCHMARK (BM_OpAmpFollowerSweepStep)
+    ->Arg (19)
+    ->Arg (16)
+    ->Iterations (360000)
+    ->Unit (benchmark::kNanosecond);
 
 } // namespace
 

@@ -20,7 +20,7 @@ void setPlain (TolmStripProcessor& processor, const char* id, float value)
 
 void everySectionOn (TolmStripProcessor& processor)
 {
-    setPlain (processor, "inLine", 1.0f);   // microphone path with the transformer
+    setPlain (processor, "inLine", 1.0f); // microphone path with the transformer
     setPlain (processor, "inGain", 40.0f);
     setPlain (processor, "hpfOn", 1.0f);
     setPlain (processor, "hpfHz", 80.0f);

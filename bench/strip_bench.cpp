@@ -54,12 +54,12 @@ ParameterSnapshot everythingOff()
 // -40 and -6 dBFS every half second.
 std::vector<float> programme()
 {
-    std::vector<float> signal(48000);
+    std::vector<float> signal (48000);
     for (std::size_t i = 0; i < signal.size(); ++i)
     {
-        const double t = static_cast<double>(i) / 48000.0;
-        const double envelope = std::pow(10.0, (-23.0 + 17.0 * std::sin(2.0 * 3.141592653589793 * 2.0 * t)) / 20.0);
-        signal[i] = static_cast<float>(envelope * std::sin(2.0 * 3.141592653589793 * 220.0 * t));
+        const double t = static_cast<double> (i) / 48000.0;
+        const double envelope = std::pow (10.0, (-23.0 + 17.0 * std::sin (2.0 * 3.141592653589793 * 2.0 * t)) / 20.0);
+        signal[i] = static_cast<float> (envelope * std::sin (2.0 * 3.141592653589793 * 220.0 * t));
     }
     return signal;
 }
@@ -68,8 +68,8 @@ std::vector<float> programme()
 class ScopedFlushToZero
 {
 public:
-    ScopedFlushToZero() { _mm_setcsr(savedCsr | 0x8040u); } // FTZ | DAZ
-    ~ScopedFlushToZero() { _mm_setcsr(savedCsr); }
+    ScopedFlushToZero() { _mm_setcsr (savedCsr | 0x8040u); } // FTZ | DAZ
+    ~ScopedFlushToZero() { _mm_setcsr (savedCsr); }
 
 private:
     const unsigned int savedCsr = _mm_getcsr();
@@ -80,12 +80,12 @@ constexpr std::size_t hostBlockSize = 256;
 std::unique_ptr<ChannelStrip> preparedStrip()
 {
     auto strip = std::make_unique<ChannelStrip>();
-    strip->prepare(48000.0);
+    strip->prepare (48000.0);
     return strip;
 }
 
 // One sample at a time through processSample.
-void processSample(benchmark::State& state, const ParameterSnapshot& settings)
+void processSample (benchmark::State& state, const ParameterSnapshot& settings)
 {
     const ScopedFlushToZero flushToZero;
     auto strip = preparedStrip();
@@ -95,45 +95,45 @@ void processSample(benchmark::State& state, const ParameterSnapshot& settings)
     {
         // A new block every 256 samples, as the host would call it.
         if (i % hostBlockSize == 0)
-            strip->setParameters(settings);
-        benchmark::DoNotOptimize(strip->processSample(input[i], 0.0f));
+            strip->setParameters (settings);
+        benchmark::DoNotOptimize (strip->processSample (input[i], 0.0f));
         i = i + 1 < input.size() ? i + 1 : 0;
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    state.SetItemsProcessed (static_cast<std::int64_t> (state.iterations()));
 }
 
 // Copies the host block starting at i from the programme and moves i on,
 // back to the start before the programme runs out.
-void nextBlock(const std::vector<float>& input, std::size_t& i, std::vector<float>& block)
+void nextBlock (const std::vector<float>& input, std::size_t& i, std::vector<float>& block)
 {
-    const auto start = input.begin() + static_cast<std::ptrdiff_t>(i);
-    std::copy(start, start + static_cast<std::ptrdiff_t>(hostBlockSize), block.begin());
+    const auto start = input.begin() + static_cast<std::ptrdiff_t> (i);
+    std::copy (start, start + static_cast<std::ptrdiff_t> (hostBlockSize), block.begin());
     i = i + 2 * hostBlockSize <= input.size() ? i + hostBlockSize : 0;
 }
 
 // Host blocks of 256 samples through processBlock, as the plug-in runs a mono
 // strip; the time is per sample.
-void processBlock(benchmark::State& state, const ParameterSnapshot& settings)
+void processBlock (benchmark::State& state, const ParameterSnapshot& settings)
 {
     const ScopedFlushToZero flushToZero;
     auto strip = preparedStrip();
     const auto input = programme();
-    std::vector<float> block(hostBlockSize);
+    std::vector<float> block (hostBlockSize);
     std::size_t i = 0;
     for (auto _ : state)
     {
-        strip->setParameters(settings);
-        nextBlock(input, i, block);
-        strip->processBlock(block.data(), nullptr, static_cast<int>(hostBlockSize));
-        benchmark::DoNotOptimize(block.data());
+        strip->setParameters (settings);
+        nextBlock (input, i, block);
+        strip->processBlock (block.data(), nullptr, static_cast<int> (hostBlockSize));
+        benchmark::DoNotOptimize (block.data());
     }
-    reportTimePerSample(state, hostBlockSize);
+    reportTimePerSample (state, hostBlockSize);
 }
 
 // A linked stereo pair through processPairBlock, as the plug-in runs a stereo
 // instance; the time is per sample of one channel. The right channel takes
 // the programme a block later than the left.
-void processPairBlock(benchmark::State& state, const ParameterSnapshot& settings)
+void processPairBlock (benchmark::State& state, const ParameterSnapshot& settings)
 {
     const ScopedFlushToZero flushToZero;
     auto left = preparedStrip();
@@ -143,29 +143,29 @@ void processPairBlock(benchmark::State& state, const ParameterSnapshot& settings
     const auto input = programme();
     ParameterSnapshot linked = settings;
     linked.linkMode = 1;
-    std::vector<float> leftBlock(hostBlockSize), rightBlock(hostBlockSize);
+    std::vector<float> leftBlock (hostBlockSize), rightBlock (hostBlockSize);
     std::size_t i = 0;
     for (auto _ : state)
     {
-        left->setParameters(linked);
-        right->setParameters(linked);
-        nextBlock(input, i, leftBlock);
+        left->setParameters (linked);
+        right->setParameters (linked);
+        nextBlock (input, i, leftBlock);
         std::size_t j = i;
-        nextBlock(input, j, rightBlock);
-        ChannelStrip::processPairBlock(*left, *right, leftBlock.data(), rightBlock.data(), nullptr,
-                                       static_cast<int>(hostBlockSize));
-        benchmark::DoNotOptimize(leftBlock.data());
-        benchmark::DoNotOptimize(rightBlock.data());
+        nextBlock (input, j, rightBlock);
+        ChannelStrip::processPairBlock (*left, *right, leftBlock.data(), rightBlock.data(), nullptr,
+                                        static_cast<int> (hostBlockSize));
+        benchmark::DoNotOptimize (leftBlock.data());
+        benchmark::DoNotOptimize (rightBlock.data());
     }
-    reportTimePerSample(state, 2 * hostBlockSize);
+    reportTimePerSample (state, 2 * hostBlockSize);
 }
 } // namespace
 
-BENCHMARK_CAPTURE(processSample, everything_on, everythingOn());
-BENCHMARK_CAPTURE(processSample, everything_off, everythingOff());
-BENCHMARK_CAPTURE(processBlock, everything_on, everythingOn());
-BENCHMARK_CAPTURE(processBlock, everything_off, everythingOff());
-BENCHMARK_CAPTURE(processPairBlock, everything_on, everythingOn());
-BENCHMARK_CAPTURE(processPairBlock, everything_off, everythingOff());
+BENCHMARK_CAPTURE (processSample, everything_on, everythingOn());
+BENCHMARK_CAPTURE (processSample, everything_off, everythingOff());
+BENCHMARK_CAPTURE (processBlock, everything_on, everythingOn());
+BENCHMARK_CAPTURE (processBlock, everything_off, everythingOff());
+BENCHMARK_CAPTURE (processPairBlock, everything_on, everythingOn());
+BENCHMARK_CAPTURE (processPairBlock, everything_off, everythingOff());
 
 BENCHMARK_MAIN();

@@ -29,27 +29,27 @@ class Circuit
 {
 public:
     Circuit() = default;
-    Circuit(Circuit&&) noexcept = default;
-    Circuit& operator=(Circuit&&) noexcept = default;
-    Circuit(const Circuit&) = delete;
-    Circuit& operator=(const Circuit&) = delete;
+    Circuit (Circuit&&) noexcept = default;
+    Circuit& operator= (Circuit&&) noexcept = default;
+    Circuit (const Circuit&) = delete;
+    Circuit& operator= (const Circuit&) = delete;
 
     // Number of the node with this name, adding it when new.
-    int addNode(const std::string& name);
+    int addNode (const std::string& name);
 
     // 0 for "gnd", "0" and names never added; else the node's number.
-    int findNode(const std::string& name) const;
+    int findNode (const std::string& name) const;
 
     // Hands the element its extra variables and takes ownership of it.
-    void addComponent(std::unique_ptr<Component> component);
+    void addComponent (std::unique_ptr<Component> component);
 
     // Index of the first element of that name in order of addition, or -1.
-    int findComponent(const std::string& name) const;
+    int findComponent (const std::string& name) const;
 
     // Sizes and assembles the system for this sample rate; starts afresh at
     // time 0 with every variable and every source value 0. Nodes and elements
     // added later take part only after the next preparation.
-    void prepare(double sampleRate);
+    void prepare (double sampleRate);
 
     // Replaces the solution with the DC operating point (capacitors open)
     // when it can be found; does nothing for a circuit without nonlinear
@@ -59,17 +59,17 @@ public:
     // Per-sample value that the element at componentIndex adds to its source,
     // in force from the next step on. An index outside the elements prepared
     // is ignored.
-    void setSourceValue(int componentIndex, double value);
+    void setSourceValue (int componentIndex, double value);
 
     // Advances the circuit by one time step.
     void step();
 
     // Voltage of a node in the latest iterate; 0 for ground and for numbers
     // outside the prepared nodes.
-    double nodeVoltage(int node) const;
+    double nodeVoltage (int node) const;
 
     // Results of the preparation and of the last step, for inspection.
-    int nodeCount() const { return static_cast<int>(nodeNames_.size()); }
+    int nodeCount() const { return static_cast<int> (nodeNames_.size()); }
     int unknownCount() const { return A_.rows; }
     int extraUnknownCount() const { return extraUnknownCount_; }
     bool hasNonlinear() const { return hasNonlinear_; }
@@ -85,7 +85,7 @@ public:
     int lastNewtonIterations() const { return lastNewtonIterations_; }
 
     // The banded solver is worth trying when the band is narrower than 0.7 n.
-    static bool bandedSolverPays(int bandwidth, int unknowns) { return bandwidth * 10 < unknowns * 7; }
+    static bool bandedSolverPays (int bandwidth, int unknowns) { return bandwidth * 10 < unknowns * 7; }
 
 private:
     // Added to the diagonal when a system cannot be factored as it is.
@@ -98,27 +98,27 @@ private:
     void indexNewtonSystem();
     void factorLinearSystem();
 
-    void applySources(double t);
+    void applySources (double t);
     void newtonSolve();
-    StampContext deviceContext(double stepDt); // for the devices' linearisation at xNew
-    void stampDevices(StampContext& context);
+    StampContext deviceContext (double stepDt); // for the devices' linearisation at xNew
+    void stampDevices (StampContext& context);
     void computeCapacitorHistory();
     void computeHistory();
     bool formNewtonMatrix(); // true when the devices stamped a capacitance
-    double computeResidual(const std::vector<double>& history);
+    double computeResidual (const std::vector<double>& history);
     void formOperatingPointMatrix();
     bool factorBanded(); // forms bandedA from A and factors it
     void solveBanded();  // dx <- solution of A d = dx with the banded factors
-    double applyDampedUpdate(double limit);
+    double applyDampedUpdate (double limit);
 
-    void formTransientMatrix(Matrix& m) const; // m = (1/dt) C + G
+    void formTransientMatrix (Matrix& m) const; // m = (1/dt) C + G
     bool factorSystemMatrix();
     // Factors A; a singular A is formed again by formMatrix and factored
     // once more with diagonalRescue added on the diagonal.
     template <typename FormMatrix>
-    bool factorWithRescue(FormMatrix formMatrix);
+    bool factorWithRescue (FormMatrix formMatrix);
     template <typename FormMatrix>
-    bool solveDense(FormMatrix formMatrix);
+    bool solveDense (FormMatrix formMatrix);
 
     // Netlist.
     std::vector<std::string> nodeNames_;

@@ -10,29 +10,29 @@ namespace wirn
 
 namespace
 {
-constexpr int maxNewtonIterations = 30;
-constexpr int cautiousNewtonIterations = 3; // iterations limited to the small step
-constexpr double cautiousStepLimit = 0.2;   // volts or amperes per iteration
-constexpr double newtonStepLimit = 1.0;
-constexpr double newtonTolerance = 1e-6;
+    constexpr int maxNewtonIterations = 30;
+    constexpr int cautiousNewtonIterations = 3; // iterations limited to the small step
+    constexpr double cautiousStepLimit = 0.2;   // volts or amperes per iteration
+    constexpr double newtonStepLimit = 1.0;
+    constexpr double newtonTolerance = 1e-6;
 
-constexpr int maxOperatingPointIterations = 1000;
-constexpr double operatingPointStepLimit = 0.5;
-constexpr double operatingPointTolerance = 1e-8;
-constexpr double operatingPointDt = 1e9; // capacitors open
+    constexpr int maxOperatingPointIterations = 1000;
+    constexpr double operatingPointStepLimit = 0.5;
+    constexpr double operatingPointTolerance = 1e-8;
+    constexpr double operatingPointDt = 1e9; // capacitors open
 
-double largestMagnitude(const std::vector<double>& v)
-{
-    double largest = 0.0;
-    for (double value : v)
-        largest = std::max(largest, std::abs(value));
-    return largest;
-}
+    double largestMagnitude (const std::vector<double>& v)
+    {
+        double largest = 0.0;
+        for (double value : v)
+            largest = std::max (largest, std::abs (value));
+        return largest;
+    }
 } // namespace
 
-void Circuit::applySources(double t)
+void Circuit::applySources (double t)
 {
-    std::fill(s_.begin(), s_.end(), 0.0);
+    std::fill (s_.begin(), s_.end(), 0.0);
     StampContext context;
     context.rhs = &s_;
     context.numNodes = numNodes_;
@@ -42,11 +42,11 @@ void Circuit::applySources(double t)
     {
         context.sourceIndex = i;
         context.sourceValue = sourceValues_[i];
-        components_[i]->stamp(context, t);
+        components_[i]->stamp (context, t);
     }
 }
 
-StampContext Circuit::deviceContext(double stepDt)
+StampContext Circuit::deviceContext (double stepDt)
 {
     StampContext context;
     context.Gnl = &Gnl_;
@@ -58,17 +58,17 @@ StampContext Circuit::deviceContext(double stepDt)
     return context;
 }
 
-void Circuit::stampDevices(StampContext& context)
+void Circuit::stampDevices (StampContext& context)
 {
     for (Component* device : nonlinearComponents_)
-        device->stampNonlinear(context);
+        device->stampNonlinear (context);
 }
 
 void Circuit::step()
 {
     time_ += dt_;
-    applySources(time_);
-    std::copy(x_.begin(), x_.end(), xNew_.begin());
+    applySources (time_);
+    std::copy (x_.begin(), x_.end(), xNew_.begin());
 
     if (hasNonlinear_)
     {
@@ -76,24 +76,24 @@ void Circuit::step()
     }
     else if (linearFactorsValid_)
     {
-        C_.multiply(x_, history_);
+        C_.multiply (x_, history_);
         for (size_t i = 0; i < history_.size(); ++i)
             history_[i] = invDt_ * history_[i] + s_[i];
-        A_.luSolve(pivots_, history_, xNew_);
+        A_.luSolve (pivots_, history_, xNew_);
     }
 
-    std::copy(xNew_.begin(), xNew_.end(), x_.begin());
+    std::copy (xNew_.begin(), xNew_.end(), x_.begin());
     for (int i = 0; i < numComponents_; ++i)
-        components_[i]->update(xNew_, dt_);
+        components_[i]->update (xNew_, dt_);
 }
 
 bool Circuit::formNewtonMatrix()
 {
     // A <- A0, then the device terms added at the nonlinear entries. Away from
     // the entries A keeps A0 until a dense factorisation overwrites it.
-    if (!systemMatrixIsA0_)
+    if (! systemMatrixIsA0_)
     {
-        std::copy(A0_.data.begin(), A0_.data.end(), A_.data.begin());
+        std::copy (A0_.data.begin(), A0_.data.end(), A_.data.begin());
         systemMatrixIsA0_ = true;
     }
     const double* const a0 = A0_.data.data();
@@ -116,7 +116,7 @@ void Circuit::computeCapacitorHistory()
     // 0 throughout, as the preparation left it.
     if (capacitorRows_.columns.empty())
         return;
-    capacitorRows_.multiply(C_, x_, capacitorHistory_);
+    capacitorRows_.multiply (C_, x_, capacitorHistory_);
     for (double& h : capacitorHistory_)
         h *= invDt_;
 }
@@ -140,7 +140,7 @@ void Circuit::computeHistory()
     }
 }
 
-double Circuit::computeResidual(const std::vector<double>& history)
+double Circuit::computeResidual (const std::vector<double>& history)
 {
     // dx = -residual, residual = A xNew - (history + (s + iNl)) over the
     // positions where A may be non-zero. Returns the largest magnitude of the
@@ -160,7 +160,7 @@ double Circuit::computeResidual(const std::vector<double>& history)
             sum += row[columns[p]] * v[columns[p]];
         const double residual = sum - (history[i] + (s_[i] + iNl_[i]));
         dx_[i] = -residual;
-        largest = std::max(largest, std::abs(residual));
+        largest = std::max (largest, std::abs (residual));
     }
     return largest;
 }
@@ -175,7 +175,7 @@ void Circuit::formOperatingPointMatrix()
 void Circuit::newtonSolve()
 {
     computeCapacitorHistory();
-    StampContext context = deviceContext(dt_);
+    StampContext context = deviceContext (dt_);
     for (int k = 0; k < maxNewtonIterations; ++k)
     {
         lastNewtonIterations_ = k + 1;
@@ -185,8 +185,8 @@ void Circuit::newtonSolve()
             Gnl_.data[offset] = 0.0;
             Cnl_.data[offset] = 0.0;
         }
-        std::fill(iNl_.begin(), iNl_.end(), 0.0);
-        stampDevices(context);
+        std::fill (iNl_.begin(), iNl_.end(), 0.0);
+        stampDevices (context);
 
         const bool deviceCapacitance = formNewtonMatrix();
 
@@ -200,15 +200,16 @@ void Circuit::newtonSolve()
         if (deviceCapacitance)
             computeHistory();
         const std::vector<double>& history = deviceCapacitance ? history_ : capacitorHistory_;
-        const double r = computeResidual(history);
+        const double r = computeResidual (history);
 
         if (bandedFactors)
             solveBanded();
-        else if (!solveDense([this] { formNewtonMatrix(); }))
+        else if (! solveDense ([this]
+                               { formNewtonMatrix(); }))
             return; // xNew keeps the previous iteration's value
 
         const double limit = k < cautiousNewtonIterations ? cautiousStepLimit : newtonStepLimit;
-        const double m = applyDampedUpdate(limit);
+        const double m = applyDampedUpdate (limit);
         if (m < newtonTolerance && r < newtonTolerance)
             return;
     }
@@ -218,10 +219,10 @@ bool Circuit::factorBanded()
 {
     // bandedA = A in the banded order: A0's part is permuted once per
     // preparation, the nonlinear entries are copied over it.
-    std::copy(bandedA0_.data.begin(), bandedA0_.data.end(), bandedA_.data.begin());
+    std::copy (bandedA0_.data.begin(), bandedA0_.data.end(), bandedA_.data.begin());
     for (size_t e = 0; e < entryOffsets_.size(); ++e)
         bandedA_.data[bandedEntryOffsets_[e]] = A_.data[entryOffsets_[e]];
-    return bandedA_.bandedLuDecompose(bandwidth_);
+    return bandedA_.bandedLuDecompose (bandwidth_);
 }
 
 void Circuit::solveBanded()
@@ -229,7 +230,7 @@ void Circuit::solveBanded()
     const int n = unknownCount();
     for (int i = 0; i < n; ++i)
         bandedRhs_[i] = dx_[ordering_[i]];
-    bandedA_.bandedLuSolve(bandedRhs_, bandedSolution_, bandwidth_);
+    bandedA_.bandedLuSolve (bandedRhs_, bandedSolution_, bandwidth_);
     for (int i = 0; i < n; ++i)
         dx_[ordering_[i]] = bandedSolution_[i];
 }
@@ -237,24 +238,24 @@ void Circuit::solveBanded()
 bool Circuit::factorSystemMatrix()
 {
     systemMatrixIsA0_ = false; // factored in place
-    return A_.luDecompose(pivots_);
+    return A_.luDecompose (pivots_);
 }
 
-void Circuit::formTransientMatrix(Matrix& m) const
+void Circuit::formTransientMatrix (Matrix& m) const
 {
     for (size_t k = 0; k < m.data.size(); ++k)
         m.data[k] = invDt_ * C_.data[k] + G_.data[k];
 }
 
 template <typename FormMatrix>
-bool Circuit::factorWithRescue(FormMatrix formMatrix)
+bool Circuit::factorWithRescue (FormMatrix formMatrix)
 {
     if (factorSystemMatrix())
         return true;
 
     formMatrix();
     for (int i = 0; i < A_.rows; ++i)
-        A_(i, i) += diagonalRescue;
+        A_ (i, i) += diagonalRescue;
     return factorSystemMatrix();
 }
 
@@ -263,26 +264,27 @@ void Circuit::factorLinearSystem()
     // A circuit whose C/dt + G is singular, such as one with a node that
     // nothing connects, is factored with a small conductance added on the
     // diagonal; when even that fails its steps keep the solution unchanged.
-    const auto formMatrix = [this] { formTransientMatrix(A_); };
+    const auto formMatrix = [this]
+    { formTransientMatrix (A_); };
     formMatrix();
-    linearFactorsValid_ = factorWithRescue(formMatrix);
+    linearFactorsValid_ = factorWithRescue (formMatrix);
 }
 
 template <typename FormMatrix>
-bool Circuit::solveDense(FormMatrix formMatrix)
+bool Circuit::solveDense (FormMatrix formMatrix)
 {
-    if (!factorWithRescue(formMatrix))
+    if (! factorWithRescue (formMatrix))
         return false;
 
-    std::copy(dx_.begin(), dx_.end(), solveRhs_.begin());
-    A_.luSolve(pivots_, solveRhs_, dx_);
+    std::copy (dx_.begin(), dx_.end(), solveRhs_.begin());
+    A_.luSolve (pivots_, solveRhs_, dx_);
     return true;
 }
 
-double Circuit::applyDampedUpdate(double limit)
+double Circuit::applyDampedUpdate (double limit)
 {
     // The convergence tests use the undamped update's size.
-    const double m = largestMagnitude(dx_);
+    const double m = largestMagnitude (dx_);
     const double scale = m > limit ? limit / m : 1.0;
     for (size_t i = 0; i < xNew_.size(); ++i)
         xNew_[i] += scale * dx_[i];
@@ -291,40 +293,41 @@ double Circuit::applyDampedUpdate(double limit)
 
 void Circuit::solveOperatingPoint()
 {
-    if (!hasNonlinear_)
+    if (! hasNonlinear_)
         return;
 
-    applySources(0.0);
-    std::fill(xNew_.begin(), xNew_.end(), 0.0);
-    StampContext context = deviceContext(operatingPointDt);
+    applySources (0.0);
+    std::fill (xNew_.begin(), xNew_.end(), 0.0);
+    StampContext context = deviceContext (operatingPointDt);
 
     for (int k = 0; k < maxOperatingPointIterations; ++k)
     {
         Gnl_.setZero();
         Cnl_.setZero();
-        std::fill(iNl_.begin(), iNl_.end(), 0.0);
-        stampDevices(context);
+        std::fill (iNl_.begin(), iNl_.end(), 0.0);
+        stampDevices (context);
         formOperatingPointMatrix();
 
         // The residual A xNew - (s + iNl), its negation the right-hand side.
-        A_.multiply(xNew_, dx_);
+        A_.multiply (xNew_, dx_);
         double r = 0.0;
         for (size_t i = 0; i < dx_.size(); ++i)
         {
             const double residual = dx_[i] - (s_[i] + iNl_[i]);
             dx_[i] = -residual;
-            r = std::max(r, std::abs(residual));
+            r = std::max (r, std::abs (residual));
         }
 
-        if (!solveDense([this] { formOperatingPointMatrix(); }))
+        if (! solveDense ([this]
+                          { formOperatingPointMatrix(); }))
             return; // gives up: x stays as it was
 
-        const double m = applyDampedUpdate(operatingPointStepLimit);
+        const double m = applyDampedUpdate (operatingPointStepLimit);
         if (m < operatingPointTolerance && r < operatingPointTolerance)
         {
-            std::copy(xNew_.begin(), xNew_.end(), x_.begin());
+            std::copy (xNew_.begin(), xNew_.end(), x_.begin());
             for (int i = 0; i < numComponents_; ++i)
-                components_[i]->update(xNew_, operatingPointDt);
+                components_[i]->update (xNew_, operatingPointDt);
             return;
         }
     }

@@ -10,8 +10,8 @@ namespace norvwirn
 
 namespace
 {
-constexpr double twoPiTimesDcCorner = 31.4159265358979; // 2 pi x 5 Hz
-constexpr double settlingSeconds = 0.08;
+    constexpr double twoPiTimesDcCorner = 31.4159265358979; // 2 pi x 5 Hz
+    constexpr double settlingSeconds = 0.08;
 } // namespace
 
 void CircuitStage::prepare (double sampleRate)

@@ -39,9 +39,9 @@ protected:
     virtual void build (double sampleRate) = 0;
 
     wirn::Circuit circuit;
-    int sourceIndex = -1;     // component index of the input voltage source
-    int outputNode = 0;       // node whose voltage is the output
-    double inputScale = 1.0;  // source volts per unit of input
+    int sourceIndex = -1;    // component index of the input voltage source
+    int outputNode = 0;      // node whose voltage is the output
+    double inputScale = 1.0; // source volts per unit of input
 
 private:
     double stepWithInput (double volts);

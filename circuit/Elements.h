@@ -11,9 +11,9 @@ namespace wirn
 class Resistor : public Component
 {
 public:
-    Resistor(std::string name, int node1, int node2, double ohms);
+    Resistor (std::string name, int node1, int node2, double ohms);
 
-    void stamp(StampContext& context, double time) override;
+    void stamp (StampContext& context, double time) override;
 
     const int node1;
     const int node2;
@@ -24,9 +24,9 @@ public:
 class Capacitor : public Component
 {
 public:
-    Capacitor(std::string name, int node1, int node2, double farads);
+    Capacitor (std::string name, int node1, int node2, double farads);
 
-    void stamp(StampContext& context, double time) override;
+    void stamp (StampContext& context, double time) override;
 
     const int node1;
     const int node2;
@@ -39,10 +39,10 @@ public:
 class VoltageSource : public Component
 {
 public:
-    VoltageSource(std::string name, int nodePlus, int nodeMinus, double volts);
+    VoltageSource (std::string name, int nodePlus, int nodeMinus, double volts);
 
     int numExtraUnknowns() const override { return 1; }
-    void stamp(StampContext& context, double time) override;
+    void stamp (StampContext& context, double time) override;
 
     const int nodePlus;
     const int nodeMinus;

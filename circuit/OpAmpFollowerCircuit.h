@@ -11,6 +11,6 @@ namespace norvwirn
 // common-emitter second stage with a Miller capacitor, and a 100 kOhm load.
 // The input is the voltage source "Vsig" (0 V; drive it through its
 // per-sample source value) and the output is node "out". Not yet prepared.
-wirn::Circuit makeOpAmpFollowerCircuit(double supplyVolts);
+wirn::Circuit makeOpAmpFollowerCircuit (double supplyVolts);
 
 } // namespace norvwirn

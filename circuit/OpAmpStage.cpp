@@ -5,8 +5,8 @@ namespace norvwirn
 
 namespace
 {
-constexpr double slewVoltsPerSecond = 1.3e7;
-constexpr double twoPiTimesDcCorner = 56.54866776461622; // 2 pi x 9 Hz
+    constexpr double slewVoltsPerSecond = 1.3e7;
+    constexpr double twoPiTimesDcCorner = 56.54866776461622; // 2 pi x 9 Hz
 } // namespace
 
 void OpAmpStage::prepare (double sampleRate, bool dcBlockOn, double supplyVolts)

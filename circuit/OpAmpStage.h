@@ -63,7 +63,8 @@ public:
             const double volts = static_cast<double> (preprocess (x)) * voltsPerUnit;
             return std::isnan (volts) ? volts : slewAndClamp (volts, slew, limit);
         };
-        const auto output = [&] (double c) { return finish (std::isnan (c) ? c : c + deviationTo (c), dc); };
+        const auto output = [&] (double c)
+        { return finish (std::isnan (c) ? c : c + deviationTo (c), dc); };
 
         double pending = slewLimited (samples[0]);
         for (int i = 1; i < numSamples; ++i)

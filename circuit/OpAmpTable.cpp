@@ -11,11 +11,11 @@ namespace norvwirn
 
 namespace
 {
-// The follower runs at this rate whatever the host's, warms up at 0 V and is
-// swept at 19.2 V/s, slow enough to follow quasi-statically.
-constexpr double simulationRate = 48000.0;
-constexpr int warmUpSteps = 5000;
-constexpr int quarterSweepSteps = 60000;
+    // The follower runs at this rate whatever the host's, warms up at 0 V and is
+    // swept at 19.2 V/s, slow enough to follow quasi-statically.
+    constexpr double simulationRate = 48000.0;
+    constexpr int warmUpSteps = 5000;
+    constexpr int quarterSweepSteps = 60000;
 } // namespace
 
 OpAmpTable::OpAmpTable (double supplyVolts)
@@ -70,15 +70,14 @@ void OpAmpTable::build (double supplyVolts)
     // Points where the output runs away (non-finite, or beyond the rails) are
     // dropped; the hold rule of the bin means covers their bins.
     transfer::sweep (inputRange, quarterSweepSteps, [&] (double x)
-    {
+                     {
         circuit.setSourceValue (source, x);
         circuit.step();
         const double y = circuit.nodeVoltage (out);
         const int bin = bins.binOf (x);
 
         if (bin >= 0 && std::isfinite (y) && std::abs (y) < supplyVolts + 1.0)
-            bins.add (bin, y);
-    });
+            bins.add (bin, y); });
 
     auto means = bins.heldMeans (-supplyVolts);
     transfer::makeMonotone (means);

@@ -40,10 +40,10 @@ public:
         return transfer::lookup (x, values, inputRange, step);
     }
 
-    static constexpr double inputRange = 24.0;                        // half-width of the input range, volts
+    static constexpr double inputRange = 24.0;                      // half-width of the input range, volts
     static constexpr double step = transfer::binWidth (inputRange); // bin width, volts
-    std::vector<double> table;    // deviation of the output from the input, volts
-    std::vector<double> integral; // running trapezoid integral of table
+    std::vector<double> table;                                      // deviation of the output from the input, volts
+    std::vector<double> integral;                                   // running trapezoid integral of table
 
 private:
     OpAmpTable() = default;

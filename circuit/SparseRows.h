@@ -18,25 +18,25 @@ struct SparseRows
 
     // Collects the positions (i, j) of an n x n matrix for which mayBeNonZero(i, j).
     template <typename Predicate>
-    static SparseRows collect(int n, Predicate mayBeNonZero)
+    static SparseRows collect (int n, Predicate mayBeNonZero)
     {
         SparseRows rows;
-        rows.rowStart.reserve(n + 1);
-        rows.rowStart.push_back(0);
+        rows.rowStart.reserve (n + 1);
+        rows.rowStart.push_back (0);
         for (int i = 0; i < n; ++i)
         {
             for (int j = 0; j < n; ++j)
-                if (mayBeNonZero(i, j))
-                    rows.columns.push_back(j);
-            rows.rowStart.push_back(static_cast<int>(rows.columns.size()));
+                if (mayBeNonZero (i, j))
+                    rows.columns.push_back (j);
+            rows.rowStart.push_back (static_cast<int> (rows.columns.size()));
         }
         return rows;
     }
 
     // y = m * x over the positions.
-    void multiply(const Matrix& m, const std::vector<double>& x, std::vector<double>& y) const
+    void multiply (const Matrix& m, const std::vector<double>& x, std::vector<double>& y) const
     {
-        const int n = static_cast<int>(rowStart.size()) - 1;
+        const int n = static_cast<int> (rowStart.size()) - 1;
         for (int i = 0; i < n; ++i)
         {
             const double* const row = m.data.data() + i * m.cols;

@@ -10,7 +10,7 @@ namespace norvwirn
 
 namespace
 {
-constexpr float seriesLimit = 0.05f;
+    constexpr float seriesLimit = 0.05f;
 } // namespace
 
 void TransformerModel::prepare (double sampleRate) noexcept

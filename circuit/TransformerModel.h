@@ -18,16 +18,16 @@ namespace norvwirn
 */
 struct TransformerModel
 {
-    double leakHz = 3.0;    // leak corner of the flux integrator, Hz
-    double gainHz = 96.0;   // gain of the flux integrator, per second
-    float w = 0.1f;         // depth of the symmetric gain reduction
-    float A = 0.04f;        // depth of the sign-dependent gain term
-    float Ms = 1.0f;        // saturation magnetisation
-    float a = 0.3f;         // shape of the Langevin curve
-    float alpha = 0.0016f;  // mean-field coupling
-    float k = 0.12f;        // pinning
-    float c = 0.45f;        // reversible fraction
-    float p = 1.0f;         // scale of both gain terms
+    double leakHz = 3.0;   // leak corner of the flux integrator, Hz
+    double gainHz = 96.0;  // gain of the flux integrator, per second
+    float w = 0.1f;        // depth of the symmetric gain reduction
+    float A = 0.04f;       // depth of the sign-dependent gain term
+    float Ms = 1.0f;       // saturation magnetisation
+    float a = 0.3f;        // shape of the Langevin curve
+    float alpha = 0.0016f; // mean-field coupling
+    float k = 0.12f;       // pinning
+    float c = 0.45f;       // reversible fraction
+    float p = 1.0f;        // scale of both gain terms
 
     float leakCoeff = 0.0f; // per-sample leak of the integrator
     float gainCoeff = 0.0f; // per-sample gain of the integrator

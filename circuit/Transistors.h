@@ -17,7 +17,7 @@ public:
     bool isNonlinear() const override { return true; }
 
     // Junction capacitances into C.
-    void stamp(StampContext& context, double time) override;
+    void stamp (StampContext& context, double time) override;
 
     const int base;
     const int collector;
@@ -32,33 +32,33 @@ public:
     const double vMax;  // limit of the junction voltages, volts
 
 protected:
-    BipolarTransistor(std::string name, int base, int collector, int emitter, double Is,
-                      double betaF, double betaR, double VA, double cBE, double cBC,
-                      double tauF, double vMax);
+    BipolarTransistor (std::string name, int base, int collector, int emitter, double Is,
+                       double betaF, double betaR, double VA, double cBE, double cBC,
+                       double tauF, double vMax);
 
     // Newton linearisation at the context's iterate; polarity is +1 for an
     // NPN and -1 for a PNP, whose voltages and currents are mirrored.
-    void stampLinearisation(StampContext& context, double polarity) const;
+    void stampLinearisation (StampContext& context, double polarity) const;
 };
 
 class NPN_BJT : public BipolarTransistor
 {
 public:
-    NPN_BJT(std::string name, int base, int collector, int emitter, double Is, double betaF,
-            double betaR, double VA, double cBE = 0.0, double cBC = 0.0, double tauF = 0.0,
-            double vMax = 0.75);
+    NPN_BJT (std::string name, int base, int collector, int emitter, double Is, double betaF,
+             double betaR, double VA, double cBE = 0.0, double cBC = 0.0, double tauF = 0.0,
+             double vMax = 0.75);
 
-    void stampNonlinear(StampContext& context) override;
+    void stampNonlinear (StampContext& context) override;
 };
 
 class PNP_BJT : public BipolarTransistor
 {
 public:
-    PNP_BJT(std::string name, int base, int collector, int emitter, double Is, double betaF,
-            double betaR, double VA, double cBE = 0.0, double cBC = 0.0, double tauF = 0.0,
-            double vMax = 0.75);
+    PNP_BJT (std::string name, int base, int collector, int emitter, double Is, double betaF,
+             double betaR, double VA, double cBE = 0.0, double cBC = 0.0, double tauF = 0.0,
+             double vMax = 0.75);
 
-    void stampNonlinear(StampContext& context) override;
+    void stampNonlinear (StampContext& context) override;
 };
 
 } // namespace wirn

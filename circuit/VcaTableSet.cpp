@@ -13,11 +13,11 @@ namespace norvwirn
 
 namespace
 {
-constexpr double simulationRate = 48000.0;
-constexpr int warmUpSamples = 4000;
-constexpr int quarterSweepSamples = 30000;
-constexpr double flushLevel = 1e-25;
-constexpr float maximumDriveDb = 24.0f;
+    constexpr double simulationRate = 48000.0;
+    constexpr int warmUpSamples = 4000;
+    constexpr int quarterSweepSamples = 30000;
+    constexpr double flushLevel = 1e-25;
+    constexpr float maximumDriveDb = 24.0f;
 } // namespace
 
 VcaTableSet::VcaTableSet()
@@ -58,7 +58,7 @@ void VcaTableSet::build()
         transfer::SweepBins bins (inputRange, step);
 
         transfer::sweep (inputRange, quarterSweepSamples, [&] (double x)
-        {
+                         {
             double y = drivenSample (static_cast<float> (x));
 
             // A runaway output counts as 0; one beyond the float range is dropped.
@@ -67,8 +67,7 @@ void VcaTableSet::build()
 
             const int bin = bins.binOf (x);
             if (bin >= 0 && std::abs (y) <= std::numeric_limits<float>::max())
-                bins.add (bin, static_cast<float> (y));
-        });
+                bins.add (bin, static_cast<float> (y)); });
 
         const auto means = bins.heldMeans (0.0);
         tables[level] = transfer::deviationFromMeans (means, inputRange, step);

@@ -35,11 +35,11 @@ public:
         return transfer::lookup (x, values, inputRange, step);
     }
 
-    static constexpr double inputRange = 8.0;                         // half-width of the input range, sample units
-    static constexpr double step = transfer::binWidth (inputRange); // bin width
+    static constexpr double inputRange = 8.0;                                                      // half-width of the input range, sample units
+    static constexpr double step = transfer::binWidth (inputRange);                                // bin width
     static constexpr std::array<double, levelCount> levelsDb { 0.0, 5.0, 10.0, 15.0, 20.0, 24.0 }; // gain reductions, ascending
-    std::array<std::vector<double>, levelCount> tables;    // deviation of the output from the input
-    std::array<std::vector<double>, levelCount> integrals; // running trapezoid integrals of tables
+    std::array<std::vector<double>, levelCount> tables;                                            // deviation of the output from the input
+    std::array<std::vector<double>, levelCount> integrals;                                         // running trapezoid integrals of tables
 
 private:
     void build();

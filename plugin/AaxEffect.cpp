@@ -20,15 +20,21 @@ int meterKind (juce::AudioProcessorParameter::Category category) noexcept
 
     switch (category)
     {
-        case Category::inputMeter: return NAX_METER_INPUT;
-        case Category::outputMeter: return NAX_METER_OUTPUT;
-        case Category::compressorLimiterGainReductionMeter: return NAX_METER_COMPRESSOR_GAIN_REDUCTION;
-        case Category::expanderGateGainReductionMeter: return NAX_METER_GATE_GAIN_REDUCTION;
+        case Category::inputMeter:
+            return NAX_METER_INPUT;
+        case Category::outputMeter:
+            return NAX_METER_OUTPUT;
+        case Category::compressorLimiterGainReductionMeter:
+            return NAX_METER_COMPRESSOR_GAIN_REDUCTION;
+        case Category::expanderGateGainReductionMeter:
+            return NAX_METER_GATE_GAIN_REDUCTION;
         case Category::analysisMeter:
-        case Category::otherMeter: return NAX_METER_OTHER;
+        case Category::otherMeter:
+            return NAX_METER_OTHER;
         case Category::genericParameter:
         case Category::inputGain:
-        case Category::outputGain: break;
+        case Category::outputGain:
+            break;
     }
 
     return -1;
@@ -53,35 +59,38 @@ juce::RangedAudioParameter* HostParameters::findControl (const char* id) const n
 //==============================================================================
 namespace
 {
-    juce::AudioChannelSet channelSetOfStem (int32_t stem)
+juce::AudioChannelSet channelSetOfStem (int32_t stem)
+{
+    switch (stem)
     {
-        switch (stem)
-        {
-            case NAX_STEM_MONO: return juce::AudioChannelSet::mono();
-            case NAX_STEM_STEREO: return juce::AudioChannelSet::stereo();
-            default: return juce::AudioChannelSet::disabled();
-        }
+        case NAX_STEM_MONO:
+            return juce::AudioChannelSet::mono();
+        case NAX_STEM_STEREO:
+            return juce::AudioChannelSet::stereo();
+        default:
+            return juce::AudioChannelSet::disabled();
     }
+}
 
-    // Main buses as the stems ask; the module offers no other bus to the host.
-    juce::AudioProcessor::BusesLayout layoutOfStems (const juce::AudioProcessor& processor, NaxStemPair stems)
-    {
-        auto layout = processor.getBusesLayout();
+// Main buses as the stems ask; the module offers no other bus to the host.
+juce::AudioProcessor::BusesLayout layoutOfStems (const juce::AudioProcessor& processor, NaxStemPair stems)
+{
+    auto layout = processor.getBusesLayout();
 
-        for (auto& input : layout.inputBuses)
-            input = juce::AudioChannelSet::disabled();
+    for (auto& input : layout.inputBuses)
+        input = juce::AudioChannelSet::disabled();
 
-        for (auto& output : layout.outputBuses)
-            output = juce::AudioChannelSet::disabled();
+    for (auto& output : layout.outputBuses)
+        output = juce::AudioChannelSet::disabled();
 
-        if (! layout.inputBuses.isEmpty())
-            layout.inputBuses.getReference (0) = channelSetOfStem (stems.input);
+    if (! layout.inputBuses.isEmpty())
+        layout.inputBuses.getReference (0) = channelSetOfStem (stems.input);
 
-        if (! layout.outputBuses.isEmpty())
-            layout.outputBuses.getReference (0) = channelSetOfStem (stems.output);
+    if (! layout.outputBuses.isEmpty())
+        layout.outputBuses.getReference (0) = channelSetOfStem (stems.output);
 
-        return layout;
-    }
+    return layout;
+}
 }
 
 AaxEffect::AaxEffect()

@@ -14,8 +14,8 @@
 // and the host keeps its bypass with its session.
 namespace masterBypass
 {
-    constexpr const char* id = "masterBypass";
-    constexpr const char* name = "Master Bypass";
+constexpr const char* id = "masterBypass";
+constexpr const char* name = "Master Bypass";
 }
 
 // The processor as the AAX client layer creates it, both for an instance and
@@ -64,6 +64,6 @@ private:
     HostParameters parameters;
     std::atomic<bool> bypassed { false };
     juce::MidiBuffer midi;
-    int preparedChannels = 0;   // 0 until prepared
+    int preparedChannels = 0; // 0 until prepared
     int maxFrames = 0;
 };

@@ -13,17 +13,17 @@ namespace blockmath
 constexpr float maxAngle = 64.0f;
 
 // sines[i] = sin(angles[i]) for 0 <= i < n; |angles[i]| <= maxAngle.
-void sinesOf(const float* angles, float* sines, int n) noexcept;
+void sinesOf (const float* angles, float* sines, int n) noexcept;
 
 // Largest |decibels| gainsOf takes.
 constexpr float maxDecibels = 6000.0f;
 
 // gains[i] = 10^(decibels[i] / 20), the quotient rounded to float first;
 // |decibels[i]| <= maxDecibels.
-void gainsOf(const float* decibels, float* gains, int n) noexcept;
+void gainsOf (const float* decibels, float* gains, int n) noexcept;
 
 // decibels[i] = 20 log10(magnitudes[i]), the logarithm rounded to float
 // first; magnitudes[i] finite and at least the smallest normal float.
-void decibelsOf(const float* magnitudes, float* decibels, int n) noexcept;
+void decibelsOf (const float* magnitudes, float* decibels, int n) noexcept;
 
 } // namespace blockmath

@@ -27,34 +27,34 @@ class ChannelStrip
 {
 public:
     ChannelStrip() = default;
-    ChannelStrip(const ChannelStrip&) = delete;
-    ChannelStrip& operator=(const ChannelStrip&) = delete;
+    ChannelStrip (const ChannelStrip&) = delete;
+    ChannelStrip& operator= (const ChannelStrip&) = delete;
 
     // Readies every stage for the sample rate and resets the dynamics, the
     // equaliser and the filter states. Settings, gains, noise generators and
     // the partner survive a re-preparation.
-    void prepare(double newSampleRate);
+    void prepare (double newSampleRate);
 
     // Converts one block's control values; called before the block's samples.
-    void setParameters(const ParameterSnapshot& s);
+    void setParameters (const ParameterSnapshot& s);
 
     // Longest run of samples a strip processes at once; longer blocks are
     // taken in runs of this length.
     static constexpr int maxRunLength = EqSection::maxBlockSize;
-    static_assert(maxRunLength <= SupplyModel::maxBlock);
+    static_assert (maxRunLength <= SupplyModel::maxBlock);
 
     // One sample of the channel; key is the sidechain sample (0 without one).
-    float processSample(float x, float key);
+    float processSample (float x, float key);
 
     // numSamples samples of the channel, in place: the same results as
     // processSample() on each in turn. key holds as many sidechain samples,
     // or is null without a sidechain.
-    void processBlock(float* samples, const float* key, int numSamples);
+    void processBlock (float* samples, const float* key, int numSamples);
 
     // The same for a stereo pair sharing the key: the results of
     // left.processSample() then right.processSample() at each sample index.
-    static void processPairBlock(ChannelStrip& left, ChannelStrip& right, float* leftSamples, float* rightSamples,
-                                 const float* key, int numSamples);
+    static void processPairBlock (ChannelStrip& left, ChannelStrip& right, float* leftSamples, float* rightSamples,
+                                  const float* key, int numSamples);
 
     // Gain reductions of the last processed sample, dB (0 while the section is off).
     float compReductionDb() const noexcept { return compOn ? compGainDb : 0.0f; }
@@ -100,8 +100,8 @@ private:
 
     // numSamples samples of every strip given, in runs of at most maxRunLength.
     template <std::size_t N>
-    static void processStrips(ChannelStrip* const (&strips)[N], float* const (&samples)[N], const float* key,
-                              int numSamples);
+    static void processStrips (ChannelStrip* const (&strips)[N], float* const (&samples)[N], const float* key,
+                               int numSamples);
 
     // The sections of a run, in signal order: the input gain's glide, pad
     // and phase of the run of n samples from start; the microphone
@@ -109,33 +109,33 @@ private:
     // (either may be null); the sections between them; the sections after
     // the dynamics.
     template <std::size_t N>
-    static void startRun(ChannelStrip* const (&strips)[N], Run<N>& run, float* const (&samples)[N], const float* key,
-                         int start, int n);
+    static void startRun (ChannelStrip* const (&strips)[N], Run<N>& run, float* const (&samples)[N], const float* key,
+                          int start, int n);
     template <std::size_t N>
-    static void transformerBesideDynamics(ChannelStrip* const (&strips)[N], Run<N>* newer, Run<N>* older);
+    static void transformerBesideDynamics (ChannelStrip* const (&strips)[N], Run<N>* newer, Run<N>* older);
     template <std::size_t N>
-    static void beforeDynamics(ChannelStrip* const (&strips)[N], Run<N>& run);
+    static void beforeDynamics (ChannelStrip* const (&strips)[N], Run<N>& run);
     template <std::size_t N>
-    static void afterDynamics(ChannelStrip* const (&strips)[N], Run<N>& run);
+    static void afterDynamics (ChannelStrip* const (&strips)[N], Run<N>& run);
 
     double samplesPerMs() const noexcept { return sampleRate * 0.001; }
     bool dynamicsOn() const noexcept { return compOn || gateMode != dynamics::gateOff; } // compressor or gate
     void updateDynamicsCoeffs();
     // The sections of a run and the steps of a sample, in signal order.
-    void glideAndPad(float* x, float* gain, int n); // input gain glide (gain receives it), pad and phase
-    float processMicTransformer(float x);
-    void processInputAmplifier(float* x, const float* gain, int n); // line stage or microphone preamplifier
-    void addNoiseAndFilter(float* x, const float* gain, int n); // input noise, then the high- and low-pass filters
-    void placeEqualiser(float* x, float* detector, const float* key, int n); // fills the detector's samples
-    void processEqInsert(float* x, int n);
-    void detectorLevels(float* detector, int n); // the detector's samples become levels, dB (while a section is on)
-    DynamicsGains processDynamics(float levelDb);
-    void applyDynamics(float* x, const float* vcaDb, const float* makeupDb, int n); // VCA gain and colour, make-up
-    float applyVcaColour(float x, float gainDb);
-    void applyMakeup(float* x, const float* makeupDb, int n);
-    void placeEqualiserAfter(float* x, int n);
-    void applyFaderAndOutputStage(float* x, float* trim, int n); // trim receives the output trim's glide
-    void applySupply(float* x, const float* trim, int n); // the output trim's glide, then the supply
+    void glideAndPad (float* x, float* gain, int n); // input gain glide (gain receives it), pad and phase
+    float processMicTransformer (float x);
+    void processInputAmplifier (float* x, const float* gain, int n);          // line stage or microphone preamplifier
+    void addNoiseAndFilter (float* x, const float* gain, int n);              // input noise, then the high- and low-pass filters
+    void placeEqualiser (float* x, float* detector, const float* key, int n); // fills the detector's samples
+    void processEqInsert (float* x, int n);
+    void detectorLevels (float* detector, int n); // the detector's samples become levels, dB (while a section is on)
+    DynamicsGains processDynamics (float levelDb);
+    void applyDynamics (float* x, const float* vcaDb, const float* makeupDb, int n); // VCA gain and colour, make-up
+    float applyVcaColour (float x, float gainDb);
+    void applyMakeup (float* x, const float* makeupDb, int n);
+    void placeEqualiserAfter (float* x, int n);
+    void applyFaderAndOutputStage (float* x, float* trim, int n); // trim receives the output trim's glide
+    void applySupply (float* x, const float* trim, int n);        // the output trim's glide, then the supply
 
     double sampleRate = 48000.0;
     SupplyModel supply;
@@ -150,7 +150,7 @@ private:
     bool compOn = false;
     bool compFast = false;
     float compThresholdDb = 0.0f;
-    float compSlope = 0.0f; // of the ratio, see dynamics::compressorSlope
+    float compSlope = 0.0f;       // of the ratio, see dynamics::compressorSlope
     float compReleaseMs = 300.0f; // 2900 or more selects the automatic release
     float compLevelDb = -120.0f;
     float compFollowDb = -120.0f;

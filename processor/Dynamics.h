@@ -10,20 +10,20 @@ namespace dynamics
 {
 // Coefficient of a one-pole smoother with time constant timeMs, for a rate of
 // samplesPerMs samples per millisecond; computed in double, used as float.
-inline float smoothingCoeff(float timeMs, double samplesPerMs)
+inline float smoothingCoeff (float timeMs, double samplesPerMs)
 {
-    return static_cast<float>(1.0 - std::exp(-1.0 / (static_cast<double>(timeMs) * samplesPerMs)));
+    return static_cast<float> (1.0 - std::exp (-1.0 / (static_cast<double> (timeMs) * samplesPerMs)));
 }
 
 // Gain change (dB) per dB above the threshold for a compression ratio.
-inline float compressorSlope(float ratio)
+inline float compressorSlope (float ratio)
 {
     return -(1.0f - 1.0f / ratio);
 }
 
 // Static compressor curve with a 6 dB soft knee: the gain (dB, not above 0) for
 // a level overDb above the threshold, at the slope of the ratio.
-inline float compressorGainDb(float overDb, float slope)
+inline float compressorGainDb (float overDb, float slope)
 {
     if (overDb <= -3.0f)
         return 0.0f;
@@ -36,16 +36,16 @@ inline float compressorGainDb(float overDb, float slope)
 // Programme-dependent attack (ms) of the normal compressor attack: 7 ms while
 // the fast follower does not lead the smoothed level, down to 1 ms at a lead
 // of 12 dB or more.
-inline float compressorAttackMs(float followerLeadDb)
+inline float compressorAttackMs (float followerLeadDb)
 {
-    return 7.0f - 6.0f * std::min(1.0f, std::max(0.0f, followerLeadDb) / 12.0f);
+    return 7.0f - 6.0f * std::min (1.0f, std::max (0.0f, followerLeadDb) / 12.0f);
 }
 
 // Automatic release (ms) for the present gain reduction: 60 ms at none, 400 ms
 // at 6 dB, 2400 ms at 12 dB or more.
-inline float autoReleaseMs(float gainDb)
+inline float autoReleaseMs (float gainDb)
 {
-    const float depth = std::min(1.0f, std::fabs(gainDb) / 12.0f);
+    const float depth = std::min (1.0f, std::fabs (gainDb) / 12.0f);
     return depth < 0.5f ? 60.0f + 680.0f * depth : 400.0f + 4000.0f * (depth - 0.5f);
 }
 
@@ -59,7 +59,7 @@ enum GateMode
 // Gain the gate or expander heads for (dB, not above 0).
 //   open/closed: the gate state; closeThresholdDb: level below which it closes;
 //   invert: duck while open instead of attenuating while closed.
-inline float gateTargetDb(int mode, bool open, bool invert, float levelDb, float closeThresholdDb, float rangeDb)
+inline float gateTargetDb (int mode, bool open, bool invert, float levelDb, float closeThresholdDb, float rangeDb)
 {
     if (invert)
         return open ? -rangeDb : 0.0f;
@@ -68,6 +68,6 @@ inline float gateTargetDb(int mode, bool open, bool invert, float levelDb, float
     if (mode == gateGate)
         return -rangeDb;
     // Expander: 1 dB of attenuation per dB below the close threshold, limited to the range.
-    return std::min(0.0f, std::max(levelDb - closeThresholdDb, -rangeDb));
+    return std::min (0.0f, std::max (levelDb - closeThresholdDb, -rangeDb));
 }
 } // namespace dynamics

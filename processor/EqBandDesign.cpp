@@ -8,46 +8,46 @@ namespace eqdesign
 
 namespace
 {
-constexpr double pi = 3.141592653589793;
-constexpr float bypassBelowDb = 0.001f;
-constexpr double minimumQ = 0.2;
-constexpr double tiny = 1e-18;
+    constexpr double pi = 3.141592653589793;
+    constexpr float bypassBelowDb = 0.001f;
+    constexpr double minimumQ = 0.2;
+    constexpr double tiny = 1e-18;
 
-/** Centre or corner frequency kept just below the Nyquist frequency. */
-double limitedFrequency (double frequency, double rate) noexcept
-{
-    return std::min (0.49 * rate, frequency);
-}
-
-bool allFinite (const BiquadCoefficients& c) noexcept
-{
-    return std::isfinite (c.b0) && std::isfinite (c.b1) && std::isfinite (c.b2)
-        && std::isfinite (c.a1) && std::isfinite (c.a2);
-}
-
-BiquadCoefficients normalised (double b0, double b1, double b2, double a0, double a1, double a2) noexcept
-{
-    return { b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0 };
-}
-
-/** The quantities shared by the cookbook designs. */
-struct CookbookTerms
-{
-    double A;     // square root of the linear gain
-    double c;     // cos w0
-    double alpha; // sin w0 / (2 Q)
-
-    CookbookTerms (float gainDb, double qe, float frequency, double rate) noexcept
-        : A (std::pow (10.0, gainDb / 40.0))
+    /** Centre or corner frequency kept just below the Nyquist frequency. */
+    double limitedFrequency (double frequency, double rate) noexcept
     {
-        const float f0 = std::min (0.49f * static_cast<float> (rate), frequency);
-        const double w0 = 2.0 * pi * f0 / rate;
-        c = std::cos (w0);
-        alpha = std::sin (w0) / (2.0 * qe);
+        return std::min (0.49 * rate, frequency);
     }
 
-    double beta() const noexcept { return 2.0 * std::sqrt (A) * alpha; }
-};
+    bool allFinite (const BiquadCoefficients& c) noexcept
+    {
+        return std::isfinite (c.b0) && std::isfinite (c.b1) && std::isfinite (c.b2)
+               && std::isfinite (c.a1) && std::isfinite (c.a2);
+    }
+
+    BiquadCoefficients normalised (double b0, double b1, double b2, double a0, double a1, double a2) noexcept
+    {
+        return { b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0 };
+    }
+
+    /** The quantities shared by the cookbook designs. */
+    struct CookbookTerms
+    {
+        double A;     // square root of the linear gain
+        double c;     // cos w0
+        double alpha; // sin w0 / (2 Q)
+
+        CookbookTerms (float gainDb, double qe, float frequency, double rate) noexcept
+            : A (std::pow (10.0, gainDb / 40.0))
+        {
+            const float f0 = std::min (0.49f * static_cast<float> (rate), frequency);
+            const double w0 = 2.0 * pi * f0 / rate;
+            c = std::cos (w0);
+            alpha = std::sin (w0) / (2.0 * qe);
+        }
+
+        double beta() const noexcept { return 2.0 * std::sqrt (A) * alpha; }
+    };
 } // namespace
 
 double effectiveQ (float gainDb, float q, float qPerGain) noexcept

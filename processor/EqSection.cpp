@@ -31,12 +31,16 @@ constexpr std::array<float, length> tapsInPendingOrder (Tap tap) noexcept
 using eqprototype::taps;
 
 // The first internal sample, j: 2 h[90 - 2j]; the second, j: 2 h[89 - 2j].
-constexpr auto interpTaps0 = tapsInPendingOrder<eqprototype::centre + 1> ([] (std::size_t j) { return 2.0f * taps[90 - 2 * j]; });
-constexpr auto interpTaps1 = tapsInPendingOrder<eqprototype::centre> ([] (std::size_t j) { return 2.0f * taps[89 - 2 * j]; });
+constexpr auto interpTaps0 = tapsInPendingOrder<eqprototype::centre + 1> ([] (std::size_t j)
+                                                                          { return 2.0f * taps[90 - 2 * j]; });
+constexpr auto interpTaps1 = tapsInPendingOrder<eqprototype::centre> ([] (std::size_t j)
+                                                                      { return 2.0f * taps[89 - 2 * j]; });
 
 // Weighting the first internal sample, j: h[90 - 2j]; the second, j: h[91 - 2j] (j >= 1).
-constexpr auto decimTapsFirst = tapsInPendingOrder<(eqprototype::length + 1) / 2> ([] (std::size_t j) { return taps[90 - 2 * j]; });
-constexpr auto decimTapsSecond = tapsInPendingOrder<(eqprototype::length + 1) / 2> ([] (std::size_t j) { return j == 0 ? 0.0f : taps[91 - 2 * j]; });
+constexpr auto decimTapsFirst = tapsInPendingOrder<(eqprototype::length + 1) / 2> ([] (std::size_t j)
+                                                                                   { return taps[90 - 2 * j]; });
+constexpr auto decimTapsSecond = tapsInPendingOrder<(eqprototype::length + 1) / 2> ([] (std::size_t j)
+                                                                                    { return j == 0 ? 0.0f : taps[91 - 2 * j]; });
 
 // One input into an interpolator branch of `length` taps: returns the output
 // the input completes and adds the input's products to the later outputs.
@@ -96,7 +100,7 @@ void EqSection::processBand (int index, float* samples, int numSamples) noexcept
     Biquad biquad = biquads[index];
 
     bandStages[index].processBlock (samples, numSamples, [&biquad] (float v)
-    {
+                                    {
         double y = biquad.process (v);
 
         // A non-finite sample would stay in the filter's state for good; the
@@ -107,8 +111,7 @@ void EqSection::processBand (int index, float* samples, int numSamples) noexcept
             y = 0.0;
         }
 
-        return static_cast<float> (y);
-    });
+        return static_cast<float> (y); });
 
     biquads[index] = biquad;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-void InputFilters::prepare(double rate) noexcept
+void InputFilters::prepare (double rate) noexcept
 {
     sampleRate = rate;
     hpf.clearState();
@@ -11,17 +11,17 @@ void InputFilters::prepare(double rate) noexcept
     design();
 }
 
-void InputFilters::setHighPass(float hz, bool on) noexcept
+void InputFilters::setHighPass (float hz, bool on) noexcept
 {
-    if (on && !hpfOn)
+    if (on && ! hpfOn)
         hpf.clearState();
     hpfHz = hz;
     hpfOn = on;
 }
 
-void InputFilters::setLowPass(float hz, bool on) noexcept
+void InputFilters::setLowPass (float hz, bool on) noexcept
 {
-    if (on && !lpfOn)
+    if (on && ! lpfOn)
         lpf.clearState();
     lpfHz = hz;
     lpfOn = on;
@@ -29,17 +29,17 @@ void InputFilters::setLowPass(float hz, bool on) noexcept
 
 void InputFilters::design() noexcept
 {
-    designBiquad(hpf, std::clamp(hpfHz, 20.0f, 320.0f), true);
-    designBiquad(lpf, std::clamp(lpfHz, 6000.0f, 19000.0f), false);
+    designBiquad (hpf, std::clamp (hpfHz, 20.0f, 320.0f), true);
+    designBiquad (lpf, std::clamp (lpfHz, 6000.0f, 19000.0f), false);
 }
 
-void InputFilters::designBiquad(Biquad& biquad, double frequency, bool highPass) const noexcept
+void InputFilters::designBiquad (Biquad& biquad, double frequency, bool highPass) const noexcept
 {
-    const double w0 = 6.283185307179586 * std::min(frequency, 0.49 * sampleRate) / sampleRate;
-    const double c = std::cos(w0);
-    const double alpha = std::sin(w0) / 1.41421356;
+    const double w0 = 6.283185307179586 * std::min (frequency, 0.49 * sampleRate) / sampleRate;
+    const double c = std::cos (w0);
+    const double alpha = std::sin (w0) / 1.41421356;
     const double a0 = 1.0 + alpha;
     const double b0 = (highPass ? 1.0 + c : 1.0 - c) * 0.5 / a0;
     const double b1 = highPass ? -(1.0 + c) / a0 : (1.0 - c) / a0;
-    biquad.setCoefficients({ b0, b1, b0, -2.0 * c / a0, (1.0 - alpha) / a0 });
+    biquad.setCoefficients ({ b0, b1, b0, -2.0 * c / a0, (1.0 - alpha) / a0 });
 }

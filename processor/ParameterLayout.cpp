@@ -43,23 +43,31 @@ juce::NormalisableRange<float> BreakpointTaper (std::vector<float> values, std::
     const auto end = values.back();
 
     return { start, end,
-             [values, positions] (float, float, float x) { return breakpointFrom0To1 (values, positions, x); },
-             [values, positions] (float, float, float v) { return breakpointTo0To1 (values, positions, v); } };
+             [values, positions] (float, float, float x)
+             { return breakpointFrom0To1 (values, positions, x); },
+             [values, positions] (float, float, float v)
+             { return breakpointTo0To1 (values, positions, v); } };
 }
 
 float micGainFrom0To1 (float, float, float x)
 {
-    if (x < 0.33f) return 20.0f + x / 0.33f * 10.0f;
-    if (x < 0.55f) return 30.0f + (x - 0.33f) / 0.22f * 10.0f;
-    if (x < 0.82f) return 40.0f + (x - 0.55f) / 0.27f * 10.0f;
+    if (x < 0.33f)
+        return 20.0f + x / 0.33f * 10.0f;
+    if (x < 0.55f)
+        return 30.0f + (x - 0.33f) / 0.22f * 10.0f;
+    if (x < 0.82f)
+        return 40.0f + (x - 0.55f) / 0.27f * 10.0f;
     return 50.0f + (x - 0.82f) / 0.18f * 20.0f;
 }
 
 float micGainTo0To1 (float, float, float v)
 {
-    if (v < 30.0f) return (v - 20.0f) / 10.0f * 0.33f;
-    if (v < 40.0f) return 0.33f + (v - 30.0f) / 10.0f * 0.22f;
-    if (v < 50.0f) return 0.55f + (v - 40.0f) / 10.0f * 0.27f;
+    if (v < 30.0f)
+        return (v - 20.0f) / 10.0f * 0.33f;
+    if (v < 40.0f)
+        return 0.33f + (v - 30.0f) / 10.0f * 0.22f;
+    if (v < 50.0f)
+        return 0.55f + (v - 40.0f) / 10.0f * 0.27f;
     return 0.82f + (v - 50.0f) / 20.0f * 0.18f;
 }
 
@@ -81,54 +89,51 @@ juce::String formatMeterLevel (float value, int)
 
 namespace
 {
-    using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
+using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
 
-    void addFloatParameter (Layout& layout, const char* id, const char* name, juce::NormalisableRange<float> range, float defaultValue)
-    {
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range, defaultValue,
-                                                                 juce::AudioParameterFloatAttributes().withStringFromValueFunction (formatParameterValue)));
-    }
+void addFloatParameter (Layout& layout, const char* id, const char* name, juce::NormalisableRange<float> range, float defaultValue)
+{
+    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range, defaultValue,
+                                                             juce::AudioParameterFloatAttributes().withStringFromValueFunction (formatParameterValue)));
+}
 
-    void addBoolParameter (Layout& layout, const char* id, const char* name, bool defaultValue)
-    {
-        layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name, defaultValue));
-    }
+void addBoolParameter (Layout& layout, const char* id, const char* name, bool defaultValue)
+{
+    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name, defaultValue));
+}
 
-    void addChoiceParameter (Layout& layout, const char* id, const char* name, const juce::StringArray& choices)
-    {
-        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, 1 }, name, choices, 0));
-    }
+void addChoiceParameter (Layout& layout, const char* id, const char* name, const juce::StringArray& choices)
+{
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, 1 }, name, choices, 0));
+}
 
-    juce::AudioParameterFloatAttributes meterAttributes (juce::AudioProcessorParameter::Category category,
-                                                         juce::String (*toText) (float, int))
-    {
-        return juce::AudioParameterFloatAttributes().withCategory (category)
-                                                    .withStringFromValueFunction (toText)
-                                                    .withAutomatable (false)
-                                                    .withMeta (false);
-    }
+juce::AudioParameterFloatAttributes meterAttributes (juce::AudioProcessorParameter::Category category,
+                                                     juce::String (*toText) (float, int))
+{
+    return juce::AudioParameterFloatAttributes().withCategory (category).withStringFromValueFunction (toText).withAutomatable (false).withMeta (false);
+}
 
-    std::unique_ptr<juce::AudioParameterFloat> makeGainReductionMeter (const char* id, const char* name, juce::NormalisableRange<float> range,
-                                                                       float defaultValue, const juce::AudioParameterFloatAttributes& attributes)
-    {
-        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range, defaultValue, attributes);
-    }
+std::unique_ptr<juce::AudioParameterFloat> makeGainReductionMeter (const char* id, const char* name, juce::NormalisableRange<float> range,
+                                                                   float defaultValue, const juce::AudioParameterFloatAttributes& attributes)
+{
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range, defaultValue, attributes);
+}
 
-    void addLevelMeterParameter (Layout& layout, const char* id, const char* name, juce::AudioProcessorParameter::Category category)
-    {
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 2 }, name, juce::NormalisableRange<float> (0.0f, 1.0f), 0.0f,
-                                                                 meterAttributes (category, formatMeterLevel)));
-    }
+void addLevelMeterParameter (Layout& layout, const char* id, const char* name, juce::AudioProcessorParameter::Category category)
+{
+    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 2 }, name, juce::NormalisableRange<float> (0.0f, 1.0f), 0.0f,
+                                                             meterAttributes (category, formatMeterLevel)));
+}
 
-    juce::NormalisableRange<float> linear (float start, float end)
-    {
-        return { start, end };
-    }
+juce::NormalisableRange<float> linear (float start, float end)
+{
+    return { start, end };
+}
 
-    juce::NormalisableRange<float> sixPoint (std::vector<float> values)
-    {
-        return BreakpointTaper (std::move (values), sixPointPositions);
-    }
+juce::NormalisableRange<float> sixPoint (std::vector<float> values)
+{
+    return BreakpointTaper (std::move (values), sixPointPositions);
+}
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout TolmStripProcessor::createParameterLayout()

@@ -8,10 +8,10 @@
 // plug-in.
 struct ParameterSnapshot
 {
-    float inGain = 20.0f;      // microphone gain, dB
-    float lineGain = 0.0f;     // line gain, dB
+    float inGain = 20.0f;  // microphone gain, dB
+    float lineGain = 0.0f; // line gain, dB
     bool phase = false;
-    bool line = true;          // true selects the line input; the "Mic/Line C/O" switch is on for the microphone
+    bool line = true; // true selects the line input; the "Mic/Line C/O" switch is on for the microphone
     bool inPad = false;
 
     float hpfHz = 31.5f;
@@ -30,10 +30,10 @@ struct ParameterSnapshot
     bool gateThrPull = false;
 
     bool compOn = false;
-    float compThr = 20.0f;     // dB
+    float compThr = 20.0f; // dB
     float compRatio = 4.0f;
-    float compRel = 300.0f;    // ms; 2900 or more selects the automatic release
-    float compMkp = 0.0f;      // dB
+    float compRel = 300.0f; // ms; 2900 or more selects the automatic release
+    float compMkp = 0.0f;   // dB
     bool compFast = false;
     bool compAuto = true;
     bool compThrPull = false;

@@ -2,10 +2,10 @@
 
 namespace
 {
-    bool isOn (const std::atomic<float>* value) noexcept
-    {
-        return value->load() > 0.5f;
-    }
+bool isOn (const std::atomic<float>* value) noexcept
+{
+    return value->load() > 0.5f;
+}
 }
 
 ParameterSnapshotReader::ParameterSnapshotReader (juce::AudioProcessorValueTreeState& state)
@@ -14,9 +14,12 @@ ParameterSnapshotReader::ParameterSnapshotReader (juce::AudioProcessorValueTreeS
 {
     using S = ParameterSnapshot;
 
-    const auto bindPlain = [&] (const char* id, float S::* field) { plainValues.push_back ({ state.getRawParameterValue (id), field }); };
-    const auto bindSwitch = [&] (const char* id, bool S::* field) { switches.push_back ({ state.getRawParameterValue (id), field }); };
-    const auto bindChoice = [&] (const char* id, std::int32_t S::* field) { choices.push_back ({ state.getRawParameterValue (id), field }); };
+    const auto bindPlain = [&] (const char* id, float S::*field)
+    { plainValues.push_back ({ state.getRawParameterValue (id), field }); };
+    const auto bindSwitch = [&] (const char* id, bool S::*field)
+    { switches.push_back ({ state.getRawParameterValue (id), field }); };
+    const auto bindChoice = [&] (const char* id, std::int32_t S::*field)
+    { choices.push_back ({ state.getRawParameterValue (id), field }); };
 
     bindPlain ("inGain", &S::inGain);
     bindPlain ("lineGain", &S::lineGain);
@@ -76,7 +79,7 @@ ParameterSnapshot ParameterSnapshotReader::read() const noexcept
         snapshot.*b.field = isOn (b.value);
 
     for (const auto& b : choices)
-        snapshot.*b.field = (std::int32_t) b.value->load();   // truncated toward zero
+        snapshot.*b.field = (std::int32_t) b.value->load(); // truncated toward zero
 
     // The "Mic/Line C/O" switch is on for the microphone path.
     snapshot.line = ! isOn (micLineSwitch);

@@ -23,7 +23,7 @@ private:
     struct Binding
     {
         const std::atomic<float>* value;
-        Field ParameterSnapshot::* field;
+        Field ParameterSnapshot::*field;
     };
 
     std::vector<Binding<float>> plainValues;

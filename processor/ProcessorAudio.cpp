@@ -7,53 +7,53 @@
 
 namespace
 {
-    constexpr double rmsTimeConstantSeconds = 0.3;
+constexpr double rmsTimeConstantSeconds = 0.3;
 
-    float peakDb (float peak)
+float peakDb (float peak)
+{
+    return peak > 1e-6f ? 20.0f * std::log10 (peak) : -100.0f;
+}
+
+float meanSquareDb (double meanSquare)
+{
+    return meanSquare > 1e-10 ? (float) (10.0 * std::log10 (meanSquare)) : -100.0f;
+}
+
+// Normalised meter values, as the meter parameters' texts read them back.
+float gainReductionMeterValue (float db)
+{
+    return juce::jlimit (0.0f, 1.0f, 1.0f - std::pow (10.0f, std::min (db, 0.0f) / 20.0f));
+}
+
+float levelMeterValue (float db)
+{
+    return juce::jlimit (0.0f, 1.0f, (db + 60.0f) / 60.0f);
+}
+
+void setMeter (juce::AudioParameterFloat* parameter, float normalisedValue)
+{
+    if (parameter != nullptr)
+        parameter->setValueNotifyingHost (normalisedValue);
+}
+
+// Running sums of one block's strip inputs and outputs.
+struct BlockStatistics
+{
+    double inputSquares = 0.0, outputSquares = 0.0;
+    float inputPeak = 0.0f, outputPeak = 0.0f;
+
+    void addInput (float input) noexcept
     {
-        return peak > 1e-6f ? 20.0f * std::log10 (peak) : -100.0f;
+        inputSquares += (double) input * (double) input;
+        inputPeak = std::max (inputPeak, std::abs (input));
     }
 
-    float meanSquareDb (double meanSquare)
+    void addOutput (float output) noexcept
     {
-        return meanSquare > 1e-10 ? (float) (10.0 * std::log10 (meanSquare)) : -100.0f;
+        outputSquares += (double) output * (double) output;
+        outputPeak = std::max (outputPeak, std::abs (output));
     }
-
-    // Normalised meter values, as the meter parameters' texts read them back.
-    float gainReductionMeterValue (float db)
-    {
-        return juce::jlimit (0.0f, 1.0f, 1.0f - std::pow (10.0f, std::min (db, 0.0f) / 20.0f));
-    }
-
-    float levelMeterValue (float db)
-    {
-        return juce::jlimit (0.0f, 1.0f, (db + 60.0f) / 60.0f);
-    }
-
-    void setMeter (juce::AudioParameterFloat* parameter, float normalisedValue)
-    {
-        if (parameter != nullptr)
-            parameter->setValueNotifyingHost (normalisedValue);
-    }
-
-    // Running sums of one block's strip inputs and outputs.
-    struct BlockStatistics
-    {
-        double inputSquares = 0.0, outputSquares = 0.0;
-        float inputPeak = 0.0f, outputPeak = 0.0f;
-
-        void addInput (float input) noexcept
-        {
-            inputSquares += (double) input * (double) input;
-            inputPeak = std::max (inputPeak, std::abs (input));
-        }
-
-        void addOutput (float output) noexcept
-        {
-            outputSquares += (double) output * (double) output;
-            outputPeak = std::max (outputPeak, std::abs (output));
-        }
-    };
+};
 }
 
 void TolmStripProcessor::prepareToPlay (double newSampleRate, int)
@@ -124,14 +124,16 @@ void TolmStripProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         }
     };
 
-    forEachStripSample ([&] (float x) { stats.addInput (x); });
+    forEachStripSample ([&] (float x)
+                        { stats.addInput (x); });
 
     if (stereo)
         ChannelStrip::processPairBlock (leftStrip, rightStrip, channel1, channel2, key, numSamples);
     else
         leftStrip.processBlock (channel1, key, numSamples);
 
-    forEachStripSample ([&] (float y) { stats.addOutput (y); });
+    forEachStripSample ([&] (float y)
+                        { stats.addOutput (y); });
 
     if (forceMono)
     {

@@ -8,18 +8,18 @@
 // explicitly, so two strips prepared alike produce identical sequences.
 
 // One uniform draw in [a, b): the top 24 bits of one engine output.
-inline float uniformDraw(std::mt19937& engine, float a, float b)
+inline float uniformDraw (std::mt19937& engine, float a, float b)
 {
-    const float u = static_cast<float>(engine() >> 8) * 5.9604644775390625e-8f; // 2^-24
+    const float u = static_cast<float> (engine() >> 8) * 5.9604644775390625e-8f; // 2^-24
     return a + u * (b - a);
 }
 
 // One step of a 32-bit linear congruential generator; returns the new state
 // read as a signed 32-bit integer and scaled to [-1, 1).
-inline float nextLcgSample(std::uint32_t& state)
+inline float nextLcgSample (std::uint32_t& state)
 {
     state = state * 1664525u + 1013904223u;
-    return static_cast<float>(static_cast<std::int32_t>(state)) * 4.656612873077393e-10f; // 2^-31
+    return static_cast<float> (static_cast<std::int32_t> (state)) * 4.656612873077393e-10f; // 2^-31
 }
 
 // A random walk kept inside [lower, upper]: a step that overshoots a limit by d
@@ -33,9 +33,9 @@ struct BoundedWalk
     float upper = 0.0f;
 
     // Restarts the engine from `seed` with new limits; the current value is kept.
-    void reset(std::uint32_t seed, float newStep, float newLower, float newUpper)
+    void reset (std::uint32_t seed, float newStep, float newLower, float newUpper)
     {
-        engine.seed(seed);
+        engine.seed (seed);
         step = newStep;
         lower = newLower;
         upper = newUpper;
@@ -43,7 +43,7 @@ struct BoundedWalk
 
     float next()
     {
-        value += uniformDraw(engine, -step, step);
+        value += uniformDraw (engine, -step, step);
         if (value > upper)
             value = upper - (value - upper) / 2.0f;
         if (value < lower)
@@ -64,12 +64,12 @@ struct AveragedNoise
     float next()
     {
         ++counter;
-        rows[0] = uniformDraw(engine, -1.0f, 1.0f);
+        rows[0] = uniformDraw (engine, -1.0f, 1.0f);
         if (counter != 0)
         {
-            const int row = 1 + trailingZeros(counter);
-            if (row < static_cast<int>(rows.size()))
-                rows[static_cast<std::size_t>(row)] = uniformDraw(engine, -1.0f, 1.0f);
+            const int row = 1 + trailingZeros (counter);
+            if (row < static_cast<int> (rows.size()))
+                rows[static_cast<std::size_t> (row)] = uniformDraw (engine, -1.0f, 1.0f);
         }
         float sum = 0.0f;
         for (float r : rows)
@@ -78,7 +78,7 @@ struct AveragedNoise
     }
 
 private:
-    static int trailingZeros(std::uint32_t v) // v != 0
+    static int trailingZeros (std::uint32_t v) // v != 0
     {
         int n = 0;
         while ((v & 1u) == 0u)

@@ -22,18 +22,18 @@ struct SupplyRail
     AveragedNoise noise;
 
     // Sets the rate and reseeds the noise; phase, drift and filter state are kept.
-    void prepare(double rate);
+    void prepare (double rate);
 
     // The ripple waveform of the next n samples, which does not depend on the
     // signal: steps the ripple phase n times (n <= SupplyModel::maxBlock).
-    void rippleAhead(float* ripple, int n);
+    void rippleAhead (float* ripple, int n);
 
     // One sample: loadLevel is the signal-dependent load, hum the mains
     // waveform and ripple this sample's value from rippleAhead.
-    void process(float loadLevel, float hum, float ripple);
+    void process (float loadLevel, float hum, float ripple);
 
     // The once-per-millisecond drift update from the common supply level.
-    void updateDrift(float commonDrift);
+    void updateDrift (float commonDrift);
 
 private:
     float ripplePhaseStep = 0.0f;   // 100 Hz in cycles per sample
@@ -61,17 +61,17 @@ public:
     // Reseeds every generator and restarts the mains phase and the tick
     // counter; walk values, noise rows, the current dip and the rail's running
     // values survive.
-    void prepare(double rate);
+    void prepare (double rate);
 
     // Longest block processBlock takes.
     static constexpr int maxBlock = 32;
 
     // Advances the model by n samples (n <= maxBlock) carrying the signal y;
     // readings receives the reading of each: the same as process() on each in turn.
-    void processBlock(const float* y, Reading* readings, int n);
+    void processBlock (const float* y, Reading* readings, int n);
 
     // Advances the model by one sample carrying the signal y.
-    Reading process(float y);
+    Reading process (float y);
 
     double sampleRate = 48000.0;
     double mainsPhase = 0.0; // cycles, 0 <= phase < 1
@@ -80,8 +80,8 @@ public:
     BoundedWalk mainsWalk;
     AveragedNoise driftNoise;
     std::mt19937 eventEngine { 7 };
-    float eventRate = 1.0f / 60.0f;    // dips per second
-    float eventDepth = -0.005f;        // largest dip, relative
+    float eventRate = 1.0f / 60.0f; // dips per second
+    float eventDepth = -0.005f;     // largest dip, relative
     float eventDecaySeconds = 0.5f;
     float eventLevel = 0.0f;
     float commonDrift = 1.0f;
@@ -90,9 +90,9 @@ public:
 
 private:
     // n samples of which none but the last may bring a tick.
-    void processBeforeTick(const float* y, Reading* readings, int n);
+    void processBeforeTick (const float* y, Reading* readings, int n);
     // The mains waveform of the next n samples: steps the mains phase n times.
-    void humAhead(float* hum, int n);
+    void humAhead (float* hum, int n);
     void tick();
 
     std::uint32_t samplesPerTick = 48;

@@ -13,7 +13,7 @@ constexpr float fourPiF = 12.566371f;
 
 // Mains waveform sin t + 0.03 sin 3t + 0.01 sin 5t from s = sin t, through
 // sin 3t = s (3 - 4 s^2) and sin 5t = s (5 - 20 s^2 + 16 s^4).
-inline float hum(float s)
+inline float hum (float s)
 {
     const float s2 = s * s;
     const float sin3 = s * (3.0f - 4.0f * s2);
@@ -23,12 +23,12 @@ inline float hum(float s)
 
 // Full-wave rectified ripple with a touch of second harmonic,
 // |sin 2 pi p| * 1.4 - 0.6 + 0.3 sin(4 pi p + 0.5), from the two sines.
-inline float ripple(float fundamentalSine, float harmonicSine)
+inline float ripple (float fundamentalSine, float harmonicSine)
 {
-    return std::fabs(fundamentalSine) * 1.4f - 0.6f + 0.3f * harmonicSine;
+    return std::fabs (fundamentalSine) * 1.4f - 0.6f + 0.3f * harmonicSine;
 }
 
 // The angles of the two ripple sines at phase p (cycles).
-inline float rippleFundamentalAngle(float phase) { return twoPiF * phase; }
-inline float rippleHarmonicAngle(float phase) { return fourPiF * phase + 0.5f; }
+inline float rippleFundamentalAngle (float phase) { return twoPiF * phase; }
+inline float rippleHarmonicAngle (float phase) { return fourPiF * phase + 0.5f; }
 } // namespace supplywave

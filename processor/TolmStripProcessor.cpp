@@ -5,10 +5,10 @@
 
 namespace
 {
-    juce::AudioParameterFloat* meterParameter (juce::AudioProcessorValueTreeState& apvts, const char* id)
-    {
-        return dynamic_cast<juce::AudioParameterFloat*> (apvts.getParameter (id));
-    }
+juce::AudioParameterFloat* meterParameter (juce::AudioProcessorValueTreeState& apvts, const char* id)
+{
+    return dynamic_cast<juce::AudioParameterFloat*> (apvts.getParameter (id));
+}
 }
 
 TolmStripProcessor::TolmStripProcessor()
@@ -31,7 +31,6 @@ TolmStripProcessor::TolmStripProcessor()
 TolmStripProcessor::~TolmStripProcessor() = default;
 
 const juce::String TolmStripProcessor::getName() const { return "Norv Tolm Strip"; }
-
 
 double TolmStripProcessor::getTailLengthSeconds() const { return 0.0; }
 bool TolmStripProcessor::acceptsMidi() const { return false; }

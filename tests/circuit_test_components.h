@@ -16,23 +16,23 @@ namespace circuittest
 class ScriptedDevice : public wirn::Component
 {
 public:
-    using Script = std::function<void(wirn::StampContext&, int call)>;
+    using Script = std::function<void (wirn::StampContext&, int call)>;
 
-    ScriptedDevice(std::string name, Script stampScript, int extraUnknowns = 0)
-        : Component(std::move(name)), script(std::move(stampScript)), extras(extraUnknowns)
+    ScriptedDevice (std::string name, Script stampScript, int extraUnknowns = 0)
+        : Component (std::move (name)), script (std::move (stampScript)), extras (extraUnknowns)
     {
     }
 
     int numExtraUnknowns() const override { return extras; }
     bool isNonlinear() const override { return true; }
-    void stamp(wirn::StampContext&, double) override {}
+    void stamp (wirn::StampContext&, double) override {}
 
-    void stampNonlinear(wirn::StampContext& context) override
+    void stampNonlinear (wirn::StampContext& context) override
     {
-        const int call = static_cast<int>(iterates.size());
-        iterates.push_back(*context.x);
+        const int call = static_cast<int> (iterates.size());
+        iterates.push_back (*context.x);
         if (script)
-            script(context, call);
+            script (context, call);
     }
 
     void clearRecord() { iterates.clear(); }

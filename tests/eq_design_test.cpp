@@ -49,13 +49,17 @@ struct PeakCase
 std::string describe (const PeakCase& p)
 {
     return std::to_string (p.gainDb) + " dB, Q " + std::to_string (p.qe) + ", " + std::to_string (p.frequency)
-         + " Hz at " + std::to_string (p.rate) + " Hz";
+           + " Hz at " + std::to_string (p.rate) + " Hz";
 }
 } // namespace
 
 TEST (EqDesign, EffectiveQGrowsWithGainAndHasAFloor)
 {
-    struct Case { float gainDb, q; double expected; };
+    struct Case
+    {
+        float gainDb, q;
+        double expected;
+    };
     const Case cases[] = {
         { 0.0f, 1.0f, 1.0 },
         { 18.0f, 1.0f, 1.7 },
@@ -126,7 +130,15 @@ TEST (EqDesign, MatchedPeakHasUnityDcAndItsPeakAtTheCentre)
 
 TEST (EqDesign, BandPicksTheFirstDesignThatExists)
 {
-    enum class Expected { passThrough, prescribedNyquist, matched, cookbookPeak, cookbookLowShelf, cookbookHighShelf };
+    enum class Expected
+    {
+        passThrough,
+        prescribedNyquist,
+        matched,
+        cookbookPeak,
+        cookbookLowShelf,
+        cookbookHighShelf
+    };
     struct Case
     {
         const char* what;
@@ -188,7 +200,12 @@ TEST (EqDesign, BandPicksTheFirstDesignThatExists)
 
 TEST (EqDesign, CookbookShelvesReachTheirGainAtTheFarEndAndHalfOfItAtTheCorner)
 {
-    struct Case { EqBandType type; float frequency, gainDb; double farEnd, nearEnd; };
+    struct Case
+    {
+        EqBandType type;
+        float frequency, gainDb;
+        double farEnd, nearEnd;
+    };
     const double rate = 96000.0;
     const Case cases[] = {
         { EqBandType::lowShelf, 100.0f, 9.0f, 0.0, rate / 2.0 },

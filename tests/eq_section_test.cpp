@@ -96,7 +96,7 @@ std::string describe (const EqBand& b)
 {
     static const char* const types[] = { "low shelf", "peak", "high shelf" };
     return std::string (types[static_cast<int> (b.type)]) + " " + std::to_string (b.frequency) + " Hz "
-         + std::to_string (b.gainDb) + " dB Q " + std::to_string (b.q);
+           + std::to_string (b.gainDb) + " dB Q " + std::to_string (b.q);
 }
 
 /** Four active bands of a typical vocal or drum setting. */
@@ -179,7 +179,11 @@ TEST (EqSection, PeakNarrowsAsItsGainGrows)
 {
     // Band edges lie at half the gain in dB; a peak set to Q q at g dB has the
     // edges of Q q (1 + |g| 0.7 / 18), the analog edges f0 (sqrt (1 + 1/4Q^2) -+ 1/2Q).
-    struct Case { float gainDb, q; double effectiveQ; };
+    struct Case
+    {
+        float gainDb, q;
+        double effectiveQ;
+    };
     const Case cases[] = {
         { 6.0f, 1.0f, 1.0 + 6.0 * 0.7 / 18.0 },
         { 18.0f, 1.0f, 1.7 },
@@ -208,7 +212,11 @@ TEST (EqSection, PeakNarrowsAsItsGainGrows)
 
 TEST (EqSection, GainsBelowOneThousandthDbBypassTheBand)
 {
-    struct Case { float gainDb; bool bypassed; };
+    struct Case
+    {
+        float gainDb;
+        bool bypassed;
+    };
     const Case cases[] = { { 0.0f, true }, { 0.0009f, true }, { -0.0009f, true }, { 0.001f, false }, { -0.001f, false } };
     const auto input = noise (4000, 0.1f);
     const double fs = 48000.0;
@@ -242,7 +250,8 @@ TEST (EqSection, ImpulseComesBackCentredOnTheLatency)
         impulse[0] = probeLevel;
         const auto out = runAboveRest (settings[s], impulse);
 
-        const auto peak = std::max_element (out.begin(), out.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); });
+        const auto peak = std::max_element (out.begin(), out.end(), [] (float a, float b)
+                                            { return std::abs (a) < std::abs (b); });
         EXPECT_EQ (peak - out.begin(), latency) << "setting " << s;
     }
 
@@ -338,7 +347,11 @@ TEST (EqSection, BadInputLeavesTheOutputFiniteAndTheSectionRecovers)
     // section must end up exactly where an undisturbed one is. Values like
     // 1e30 are legal samples: the filters ring them out and the band stages
     // clip meanwhile, which takes a while with a 40 Hz shelf in the path.
-    struct Case { const char* what; float value; };
+    struct Case
+    {
+        const char* what;
+        float value;
+    };
     const Case cases[] = {
         { "NaN", std::numeric_limits<float>::quiet_NaN() },
         { "+infinity", std::numeric_limits<float>::infinity() },

@@ -31,7 +31,8 @@ OpAmpTable tableOf (const std::function<double (double)>& deviation)
 // A follower that saturates softly toward +-15 V.
 const OpAmpTable& softClipTable()
 {
-    static const OpAmpTable table = tableOf ([] (double v) { return 15.0 * std::tanh (v / 15.0) - v; });
+    static const OpAmpTable table = tableOf ([] (double v)
+                                             { return 15.0 * std::tanh (v / 15.0) - v; });
     return table;
 }
 
@@ -40,13 +41,15 @@ const OpAmpTable& softClipTable()
 constexpr double linearGain = -0.25;
 const OpAmpTable& linearTable()
 {
-    static const OpAmpTable table = tableOf ([] (double v) { return linearGain * v; });
+    static const OpAmpTable table = tableOf ([] (double v)
+                                             { return linearGain * v; });
     return table;
 }
 
 const OpAmpTable& zeroTable()
 {
-    static const OpAmpTable table = tableOf ([] (double) { return 0.0; });
+    static const OpAmpTable table = tableOf ([] (double)
+                                             { return 0.0; });
     return table;
 }
 

@@ -20,7 +20,9 @@ double followerOutput (const OpAmpTable& t, double x) { return x + t.lookup (x, 
 TEST (OpAmpTable, SharedTablesAreBuiltOncePerSupplyEvenWhenRequestedConcurrently)
 {
     // Two threads ask for each table at once: they must get the same object.
-    const auto request = [] (double volts) { return std::async (std::launch::async, [volts] { return &OpAmpTable::forSupply (volts); }); };
+    const auto request = [] (double volts)
+    { return std::async (std::launch::async, [volts]
+                         { return &OpAmpTable::forSupply (volts); }); };
     auto a16 = request (16.0), b16 = request (16.0), a19 = request (19.0), b19 = request (19.0);
 
     const auto* table16 = a16.get();
@@ -28,7 +30,6 @@ TEST (OpAmpTable, SharedTablesAreBuiltOncePerSupplyEvenWhenRequestedConcurrently
     EXPECT_EQ (b16.get(), table16);
     EXPECT_EQ (b19.get(), table19);
     EXPECT_NE (table16, table19);
-
 }
 
 TEST (OpAmpTable, SupplyVoltagePicksOneOfThreeTables)
@@ -39,18 +40,27 @@ TEST (OpAmpTable, SupplyVoltagePicksOneOfThreeTables)
     EXPECT_NE (table18, table16);
     EXPECT_NE (table18, table19);
 
-    struct Case { double volts; const OpAmpTable* expected; };
+    struct Case
+    {
+        double volts;
+        const OpAmpTable* expected;
+    };
     const Case cases[] = {
-        { -5.0, table16 }, { 16.99, table16 },
-        { 17.0, table18 }, { 18.5, table18 }, { std::numeric_limits<double>::quiet_NaN(), table18 },
-        { 18.51, table19 }, { 1e9, table19 },
+        { -5.0, table16 },
+        { 16.99, table16 },
+        { 17.0, table18 },
+        { 18.5, table18 },
+        { std::numeric_limits<double>::quiet_NaN(), table18 },
+        { 18.51, table19 },
+        { 1e9, table19 },
     };
 
     for (const auto& c : cases)
         EXPECT_EQ (&OpAmpTable::forSupply (c.volts), c.expected) << c.volts;
 
     // The 18 V follower clips between the other two.
-    const auto clipLevel = [] (const OpAmpTable* t) { return followerOutput (*t, 24.0); };
+    const auto clipLevel = [] (const OpAmpTable* t)
+    { return followerOutput (*t, 24.0); };
     EXPECT_GT (clipLevel (table18), clipLevel (table16) + 1.0);
     EXPECT_LT (clipLevel (table18), clipLevel (table19) - 0.5);
 }
@@ -58,7 +68,11 @@ TEST (OpAmpTable, SupplyVoltagePicksOneOfThreeTables)
 TEST (OpAmpTable, StagePreparedForASupplyClipsAtThatSupply)
 {
     // 5.0 in sample units is 17.4 V: clipped on 16 V, linear on 19 V.
-    struct Case { double volts; float expected; };
+    struct Case
+    {
+        double volts;
+        float expected;
+    };
     const Case cases[] = {
         { 16.0, static_cast<float> (followerOutput (OpAmpTable::forSupply (16.0), 24.0) * 0.28801843317972353) },
         { 19.0, 5.0f },
@@ -91,7 +105,10 @@ TEST (OpAmpTable, TablesHold8192PointsAndTheirTrapezoidIntegral)
 
 TEST (OpAmpTable, FollowerIsLinearInTheMiddleAndClipsTowardTheRails)
 {
-    struct Case { double volts, linearUpTo, clipsAbove; };
+    struct Case
+    {
+        double volts, linearUpTo, clipsAbove;
+    };
     const Case cases[] = { { 16.0, 13.0, 16.0 }, { 19.0, 16.0, 19.0 } };
 
     for (const auto& c : cases)

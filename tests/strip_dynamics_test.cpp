@@ -6,9 +6,14 @@
 using namespace dynamics;
 using namespace striptest;
 
-TEST(CompressorCurve, SoftKneeAroundTheThreshold)
+TEST (CompressorCurve, SoftKneeAroundTheThreshold)
 {
-    struct Case { float overDb; float ratio; float expectedDb; };
+    struct Case
+    {
+        float overDb;
+        float ratio;
+        float expectedDb;
+    };
     const Case cases[] = {
         { -20.0f, 4.0f, 0.0f },
         { -3.0f, 4.0f, 0.0f },      // knee starts 3 dB below the threshold
@@ -21,51 +26,70 @@ TEST(CompressorCurve, SoftKneeAroundTheThreshold)
         { 10.0f, 1000.0f, -9.99f }, // the top of the ratio control: slope -0.999
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(compressorGainDb(c.overDb, compressorSlope(c.ratio)), c.expectedDb, 1e-5f)
+        EXPECT_NEAR (compressorGainDb (c.overDb, compressorSlope (c.ratio)), c.expectedDb, 1e-5f)
             << "over " << c.overDb << " dB at " << c.ratio << ":1";
 }
 
-TEST(CompressorCurve, IsContinuousAndMonotoneThroughTheKnee)
+TEST (CompressorCurve, IsContinuousAndMonotoneThroughTheKnee)
 {
     for (float ratio : { 1.5f, 4.0f, 1000.0f })
     {
-        float previous = compressorGainDb(-4.0f, compressorSlope(ratio));
+        float previous = compressorGainDb (-4.0f, compressorSlope (ratio));
         for (float over = -4.0f; over <= 4.0f; over += 0.01f)
         {
-            const float gain = compressorGainDb(over, compressorSlope(ratio));
-            ASSERT_LE(gain, previous + 1e-6f) << "ratio " << ratio << " over " << over;
-            ASSERT_LT(previous - gain, 0.011f) << "jump at ratio " << ratio << " over " << over;
+            const float gain = compressorGainDb (over, compressorSlope (ratio));
+            ASSERT_LE (gain, previous + 1e-6f) << "ratio " << ratio << " over " << over;
+            ASSERT_LT (previous - gain, 0.011f) << "jump at ratio " << ratio << " over " << over;
             previous = gain;
         }
     }
 }
 
-TEST(CompressorTimes, AutomaticReleaseFollowsTheReduction)
+TEST (CompressorTimes, AutomaticReleaseFollowsTheReduction)
 {
-    struct Case { float gainDb; float expectedMs; };
+    struct Case
+    {
+        float gainDb;
+        float expectedMs;
+    };
     const Case cases[] = {
-        { 0.0f, 60.0f }, { -3.0f, 230.0f }, { -6.0f, 400.0f },
-        { -9.0f, 1400.0f }, { -12.0f, 2400.0f }, { -30.0f, 2400.0f },
+        { 0.0f, 60.0f },
+        { -3.0f, 230.0f },
+        { -6.0f, 400.0f },
+        { -9.0f, 1400.0f },
+        { -12.0f, 2400.0f },
+        { -30.0f, 2400.0f },
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(autoReleaseMs(c.gainDb), c.expectedMs, 1e-3f) << c.gainDb << " dB";
+        EXPECT_NEAR (autoReleaseMs (c.gainDb), c.expectedMs, 1e-3f) << c.gainDb << " dB";
 }
 
-TEST(CompressorTimes, AttackShortensAsTheFollowerLeads)
+TEST (CompressorTimes, AttackShortensAsTheFollowerLeads)
 {
-    struct Case { float leadDb; float expectedMs; };
+    struct Case
+    {
+        float leadDb;
+        float expectedMs;
+    };
     const Case cases[] = { { -5.0f, 7.0f }, { 0.0f, 7.0f }, { 6.0f, 4.0f }, { 12.0f, 1.0f }, { 40.0f, 1.0f } };
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(compressorAttackMs(c.leadDb), c.expectedMs) << "lead " << c.leadDb << " dB";
+        EXPECT_FLOAT_EQ (compressorAttackMs (c.leadDb), c.expectedMs) << "lead " << c.leadDb << " dB";
 }
 
-TEST(GateTarget, ByModeStateAndLevel)
+TEST (GateTarget, ByModeStateAndLevel)
 {
     // Close threshold -32 dB, range 40 dB.
-    struct Case { int mode; bool open; bool invert; float levelDb; float expectedDb; };
+    struct Case
+    {
+        int mode;
+        bool open;
+        bool invert;
+        float levelDb;
+        float expectedDb;
+    };
     const Case cases[] = {
         { gateGate, true, false, -20.0f, 0.0f },
-        { gateGate, false, false, -31.0f, -40.0f },     // closed gate: the full range, whatever the level
+        { gateGate, false, false, -31.0f, -40.0f }, // closed gate: the full range, whatever the level
         { gateExpander, true, false, -60.0f, 0.0f },
         { gateExpander, false, false, -31.0f, 0.0f },   // closed but inside the hysteresis band
         { gateExpander, false, false, -42.0f, -10.0f }, // 10 dB below the close threshold
@@ -75,7 +99,7 @@ TEST(GateTarget, ByModeStateAndLevel)
         { gateExpander, true, true, -20.0f, -40.0f },
     };
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(gateTargetDb(c.mode, c.open, c.invert, c.levelDb, -32.0f, 40.0f), c.expectedDb)
+        EXPECT_FLOAT_EQ (gateTargetDb (c.mode, c.open, c.invert, c.levelDb, -32.0f, 40.0f), c.expectedDb)
             << "mode " << c.mode << (c.open ? " open" : " closed") << (c.invert ? " inverted" : "")
             << " at " << c.levelDb << " dB";
 }
@@ -87,7 +111,7 @@ TEST(GateTarget, ByModeStateAndLevel)
 
 namespace
 {
-ParameterSnapshot compressorSettings(float thresholdControl, float ratio)
+ParameterSnapshot compressorSettings (float thresholdControl, float ratio)
 {
     ParameterSnapshot s;
     s.compOn = true;
@@ -97,7 +121,7 @@ ParameterSnapshot compressorSettings(float thresholdControl, float ratio)
     return s;
 }
 
-ParameterSnapshot gateSettings(int mode, float thresholdControl, float hysteresis)
+ParameterSnapshot gateSettings (int mode, float thresholdControl, float hysteresis)
 {
     ParameterSnapshot s;
     s.gateMode = mode;
@@ -107,128 +131,154 @@ ParameterSnapshot gateSettings(int mode, float thresholdControl, float hysteresi
 }
 } // namespace
 
-TEST(StripCompressor, SettlesOnItsStaticCurve)
+TEST (StripCompressor, SettlesOnItsStaticCurve)
 {
-    struct Case { float thresholdControl; bool pull; float ratio; float levelDb; float expectedDb; };
+    struct Case
+    {
+        float thresholdControl;
+        bool pull;
+        float ratio;
+        float levelDb;
+        float expectedDb;
+    };
     const Case cases[] = {
         { 10.0f, false, 4.0f, -10.0f, -0.5625f }, // threshold -10 dB
         { 10.0f, false, 4.0f, -13.0f, 0.0f },
         { 10.0f, false, 4.0f, -7.0f, -2.25f },
         { 10.0f, false, 4.0f, 0.0f, -7.5f },
-        { 10.0f, true, 4.0f, -20.0f, -7.5f },     // pulled: threshold -30 dB
+        { 10.0f, true, 4.0f, -20.0f, -7.5f }, // pulled: threshold -30 dB
         { 0.0f, false, 19.4f, -10.0f, -9.4845f },
-        { 0.0f, false, 19.5f, -10.0f, -9.99f },   // 19.5 and above act as 1000:1
+        { 0.0f, false, 19.5f, -10.0f, -9.99f }, // 19.5 and above act as 1000:1
         { 0.0f, false, 20.0f, -10.0f, -9.99f },
-        { 0.0f, false, 0.5f, -10.0f, 0.0f },      // below 1:1 acts as 1:1
+        { 0.0f, false, 0.5f, -10.0f, 0.0f }, // below 1:1 acts as 1:1
     };
     for (const auto& c : cases)
     {
-        ParameterSnapshot s = compressorSettings(c.thresholdControl, c.ratio);
+        ParameterSnapshot s = compressorSettings (c.thresholdControl, c.ratio);
         s.compThrPull = c.pull;
-        auto strip = makeStrip(s);
-        run(*strip, samples(500), constant(dbToGain(c.levelDb)));
-        EXPECT_NEAR(strip->compReductionDb(), c.expectedDb, 0.01f)
+        auto strip = makeStrip (s);
+        run (*strip, samples (500), constant (dbToGain (c.levelDb)));
+        EXPECT_NEAR (strip->compReductionDb(), c.expectedDb, 0.01f)
             << "threshold control " << c.thresholdControl << (c.pull ? " pulled" : "") << ", " << c.ratio
             << ":1, level " << c.levelDb << " dB";
     }
 }
 
-TEST(StripCompressor, ReleasesWithTheSetOrAutomaticTime)
+TEST (StripCompressor, ReleasesWithTheSetOrAutomaticTime)
 {
     // Threshold -20 dB at 1000:1: the reduction above the knee gives the
     // detector level, so one sample after the level drops to -30 dB the
     // detector's step reveals its time constant.
-    struct Case { float releaseControl; float overDb; float expectedMs; };
+    struct Case
+    {
+        float releaseControl;
+        float overDb;
+        float expectedMs;
+    };
     const Case cases[] = {
         { 300.0f, 9.0f, 300.0f },
         { 2899.0f, 9.0f, 2899.0f },
-        { 2900.0f, 6.0f, autoReleaseMs(-6.0f * 0.999f) },  // automatic: about 400 ms
-        { 3300.0f, 9.0f, autoReleaseMs(-9.0f * 0.999f) },  // about 1400 ms
+        { 2900.0f, 6.0f, autoReleaseMs (-6.0f * 0.999f) }, // automatic: about 400 ms
+        { 3300.0f, 9.0f, autoReleaseMs (-9.0f * 0.999f) }, // about 1400 ms
         { 3300.0f, 13.0f, 2400.0f },
     };
     for (const auto& c : cases)
     {
-        ParameterSnapshot s = compressorSettings(0.0f, 20.0f);
+        ParameterSnapshot s = compressorSettings (0.0f, 20.0f);
         s.compRel = c.releaseControl;
-        auto strip = makeStrip(s);
-        run(*strip, samples(300), constant(dbToGain(-20.0f + c.overDb)));
-        const auto level = [&] { return -20.0f + strip->compReductionDb() / -0.999f; };
+        auto strip = makeStrip (s);
+        run (*strip, samples (300), constant (dbToGain (-20.0f + c.overDb)));
+        const auto level = [&]
+        { return -20.0f + strip->compReductionDb() / -0.999f; };
         const float before = level();
-        strip->processSample(dbToGain(-30.0f), 0.0f);
+        strip->processSample (dbToGain (-30.0f), 0.0f);
         const double k = (level() - before) / (-30.0 - before);
-        const double measuredMs = -1.0 / (48.0 * std::log(1.0 - k));
-        EXPECT_NEAR(measuredMs, c.expectedMs, 0.01 * c.expectedMs) << "release control " << c.releaseControl
-                                                                   << ", " << c.overDb << " dB over";
+        const double measuredMs = -1.0 / (48.0 * std::log (1.0 - k));
+        EXPECT_NEAR (measuredMs, c.expectedMs, 0.01 * c.expectedMs) << "release control " << c.releaseControl
+                                                                    << ", " << c.overDb << " dB over";
     }
 }
 
-TEST(StripCompressor, SwitchingOffHidesTheReductionAndFreezesTheDetector)
+TEST (StripCompressor, SwitchingOffHidesTheReductionAndFreezesTheDetector)
 {
-    auto strip = makeStrip(compressorSettings(0.0f, 4.0f));
-    run(*strip, samples(200), constant(dbToGain(-5.0f)));
+    auto strip = makeStrip (compressorSettings (0.0f, 4.0f));
+    run (*strip, samples (200), constant (dbToGain (-5.0f)));
     const float reduction = strip->compReductionDb();
-    ASSERT_LT(reduction, -10.0f);
+    ASSERT_LT (reduction, -10.0f);
 
-    ParameterSnapshot off = compressorSettings(0.0f, 4.0f);
+    ParameterSnapshot off = compressorSettings (0.0f, 4.0f);
     off.compOn = false;
-    strip->setParameters(off);
-    run(*strip, samples(200), constant(0.0f));
-    EXPECT_EQ(strip->compReductionDb(), 0.0f);
+    strip->setParameters (off);
+    run (*strip, samples (200), constant (0.0f));
+    EXPECT_EQ (strip->compReductionDb(), 0.0f);
 
-    strip->setParameters(compressorSettings(0.0f, 4.0f));
-    strip->processSample(dbToGain(-5.0f), 0.0f);
-    EXPECT_NEAR(strip->compReductionDb(), reduction, 0.01f);
+    strip->setParameters (compressorSettings (0.0f, 4.0f));
+    strip->processSample (dbToGain (-5.0f), 0.0f);
+    EXPECT_NEAR (strip->compReductionDb(), reduction, 0.01f);
 }
 
-TEST(StripGate, OpensAndClosesAtItsHysteresisThresholds)
+TEST (StripGate, OpensAndClosesAtItsHysteresisThresholds)
 {
     // A slow ramp up and down (2 dB/s): the gate's gain starts to rise where
     // it opens and to fall where it closes.
-    struct Case { float thresholdControl; float hysteresis; bool pull; float openDb; float closeDb; };
+    struct Case
+    {
+        float thresholdControl;
+        float hysteresis;
+        bool pull;
+        float openDb;
+        float closeDb;
+    };
     const Case cases[] = {
         { -10.0f, 2.0f, false, -30.0f, -32.0f },
         { -10.0f, 0.0f, false, -30.0f, -31.0f }, // at least 1 dB of hysteresis
         { 0.0f, 10.0f, false, -20.0f, -30.0f },
-        { 15.0f, 2.0f, true, -35.0f, -37.0f },   // pulled: 30 dB lower
-        { 5.0f, -3.0f, false, -15.0f, -16.0f },  // negative hysteresis counts as 0
+        { 15.0f, 2.0f, true, -35.0f, -37.0f },  // pulled: 30 dB lower
+        { 5.0f, -3.0f, false, -15.0f, -16.0f }, // negative hysteresis counts as 0
     };
     for (const auto& c : cases)
     {
-        ParameterSnapshot s = gateSettings(gateGate, c.thresholdControl, c.hysteresis);
+        ParameterSnapshot s = gateSettings (gateGate, c.thresholdControl, c.hysteresis);
         s.gateThrPull = c.pull;
         s.gateRel = 30.0f;
-        auto strip = makeStrip(s);
+        auto strip = makeStrip (s);
 
         const float bottom = c.closeDb - 5.0f, top = c.openDb + 5.0f;
-        const std::size_t rampLength = samples((top - bottom) / 2.0f * 1000.0f);
+        const std::size_t rampLength = samples ((top - bottom) / 2.0f * 1000.0f);
         float openedAt = 0.0f, closedAt = 0.0f;
         float previous = strip->gateReductionDb();
         for (std::size_t i = 0; i < 2 * rampLength; ++i)
         {
-            const float t = static_cast<float>(i) / static_cast<float>(rampLength);
+            const float t = static_cast<float> (i) / static_cast<float> (rampLength);
             const float levelDb = i < rampLength ? bottom + (top - bottom) * t : top - (top - bottom) * (t - 1.0f);
-            strip->processSample(dbToGain(levelDb), 0.0f);
+            strip->processSample (dbToGain (levelDb), 0.0f);
             const float reduction = strip->gateReductionDb();
-            if (openedAt == 0.0f && i > samples(100) && reduction > previous)
+            if (openedAt == 0.0f && i > samples (100) && reduction > previous)
                 openedAt = levelDb;
             if (openedAt != 0.0f && closedAt == 0.0f && i > rampLength && reduction < previous)
                 closedAt = levelDb;
             previous = reduction;
         }
         // The 32 ms detector release lags a falling ramp by about 0.06 dB.
-        EXPECT_NEAR(openedAt, c.openDb, 0.05f) << "threshold control " << c.thresholdControl;
-        EXPECT_NEAR(closedAt, c.closeDb, 0.1f) << "threshold control " << c.thresholdControl;
+        EXPECT_NEAR (openedAt, c.openDb, 0.05f) << "threshold control " << c.thresholdControl;
+        EXPECT_NEAR (closedAt, c.closeDb, 0.1f) << "threshold control " << c.thresholdControl;
     }
 }
 
-TEST(StripGate, SettlesOnTheTargetOfItsModeAndState)
+TEST (StripGate, SettlesOnTheTargetOfItsModeAndState)
 {
     // Threshold -30 dB, close threshold -32 dB, range 40 dB; the gate starts
     // closed and the level arrives from silence. Within the tolerance: a
     // single-precision state moving by 1/(300 ms * 48 kHz) of its distance per
     // sample comes to rest 0.03 dB short of a -40 dB target, and the line
     // stage reads a -42 dB level 0.07 dB low.
-    struct Case { int mode; bool invert; float levelDb; float expectedDb; };
+    struct Case
+    {
+        int mode;
+        bool invert;
+        float levelDb;
+        float expectedDb;
+    };
     const Case cases[] = {
         { gateExpander, false, -42.0f, -10.0f }, // 10 dB below the close threshold: 1 dB per dB
         { gateExpander, false, -82.0f, -40.0f }, // limited to the range
@@ -237,25 +287,31 @@ TEST(StripGate, SettlesOnTheTargetOfItsModeAndState)
         { gateGate, false, -42.0f, -40.0f },
         { gateGate, false, -31.0f, -40.0f },
         { gateGate, false, -20.0f, 0.0f },
-        { gateGate, true, -20.0f, -40.0f },      // ducking while the signal is above the threshold
-        { gateGate, true, -42.0f, 0.0f },        // and passing while it is below
+        { gateGate, true, -20.0f, -40.0f }, // ducking while the signal is above the threshold
+        { gateGate, true, -42.0f, 0.0f },   // and passing while it is below
         { gateExpander, true, -20.0f, -40.0f },
     };
     for (const auto& c : cases)
     {
-        ParameterSnapshot s = gateSettings(c.mode, -10.0f, 2.0f);
+        ParameterSnapshot s = gateSettings (c.mode, -10.0f, 2.0f);
         s.gateInv = c.invert;
-        auto strip = makeStrip(s);
-        run(*strip, samples(4000), constant(dbToGain(c.levelDb)));
-        EXPECT_NEAR(strip->gateReductionDb(), c.expectedDb, 0.1f)
+        auto strip = makeStrip (s);
+        run (*strip, samples (4000), constant (dbToGain (c.levelDb)));
+        EXPECT_NEAR (strip->gateReductionDb(), c.expectedDb, 0.1f)
             << "mode " << c.mode << (c.invert ? " inverted" : "") << " at " << c.levelDb << " dB";
     }
 }
 
-TEST(StripDynamics, TheKeyInputDrivesTheDetector)
+TEST (StripDynamics, TheKeyInputDrivesTheDetector)
 {
     // A loud programme with the detector switched to the key input.
-    struct Case { float keyDb; bool invert; float expectedCompDb; float expectedGateDb; };
+    struct Case
+    {
+        float keyDb;
+        bool invert;
+        float expectedCompDb;
+        float expectedGateDb;
+    };
     const Case cases[] = {
         { -200.0f, false, 0.0f, -40.0f }, // silent key: no compression, the gate closes fully
         { -200.0f, true, 0.0f, 0.0f },    // and a ducker passes
@@ -264,22 +320,27 @@ TEST(StripDynamics, TheKeyInputDrivesTheDetector)
     };
     for (const auto& c : cases)
     {
-        ParameterSnapshot s = compressorSettings(0.0f, 4.0f);
+        ParameterSnapshot s = compressorSettings (0.0f, 4.0f);
         s.gateMode = gateExpander;
         s.gateInv = c.invert;
         s.gateKey = true;
-        auto strip = makeStrip(s);
-        const float key = c.keyDb > -150.0f ? dbToGain(c.keyDb) : 0.0f;
-        run(*strip, samples(4000), sine(1000.0, 0.9), constant(key));
-        EXPECT_NEAR(strip->compReductionDb(), c.expectedCompDb, 0.01f) << "key " << c.keyDb << " dB";
-        EXPECT_NEAR(strip->gateReductionDb(), c.expectedGateDb, 0.04f) << "key " << c.keyDb << " dB";
+        auto strip = makeStrip (s);
+        const float key = c.keyDb > -150.0f ? dbToGain (c.keyDb) : 0.0f;
+        run (*strip, samples (4000), sine (1000.0, 0.9), constant (key));
+        EXPECT_NEAR (strip->compReductionDb(), c.expectedCompDb, 0.01f) << "key " << c.keyDb << " dB";
+        EXPECT_NEAR (strip->gateReductionDb(), c.expectedGateDb, 0.04f) << "key " << c.keyDb << " dB";
     }
 }
 
-TEST(StripDynamics, MakeupGainRestoresTheReduction)
+TEST (StripDynamics, MakeupGainRestoresTheReduction)
 {
     // A steady 11.25 dB reduction from a keyed detector on a quiet sine.
-    struct Case { bool automatic; float makeupDb; double expectedGainDb; };
+    struct Case
+    {
+        bool automatic;
+        float makeupDb;
+        double expectedGainDb;
+    };
     const Case cases[] = {
         { true, 0.0f, 0.0 },
         { true, 6.0f, 6.0 },
@@ -287,62 +348,62 @@ TEST(StripDynamics, MakeupGainRestoresTheReduction)
         { false, 0.0f, -11.25 },
     };
     ParameterSnapshot plain;
-    auto reference = makeStrip(plain);
-    const auto referenceOut = run(*reference, samples(1000), sine(1000.0, 0.05));
-    const double referenceAmplitude = sineAmplitude(referenceOut, 1000.0, rate, samples(900), 50);
+    auto reference = makeStrip (plain);
+    const auto referenceOut = run (*reference, samples (1000), sine (1000.0, 0.05));
+    const double referenceAmplitude = sineAmplitude (referenceOut, 1000.0, rate, samples (900), 50);
     for (const auto& c : cases)
     {
-        ParameterSnapshot s = compressorSettings(0.0f, 4.0f);
+        ParameterSnapshot s = compressorSettings (0.0f, 4.0f);
         s.gateKey = true;
         s.compAuto = c.automatic;
         s.compMkp = c.makeupDb;
-        auto strip = makeStrip(s);
-        const auto out = run(*strip, samples(1000), sine(1000.0, 0.05), constant(dbToGain(-5.0f)));
-        const double gainDb = toDb(sineAmplitude(out, 1000.0, rate, samples(900), 50) / referenceAmplitude);
+        auto strip = makeStrip (s);
+        const auto out = run (*strip, samples (1000), sine (1000.0, 0.05), constant (dbToGain (-5.0f)));
+        const double gainDb = toDb (sineAmplitude (out, 1000.0, rate, samples (900), 50) / referenceAmplitude);
         // The VCA's colour at 11 dB of reduction costs a further 0.06 dB.
-        EXPECT_NEAR(gainDb, c.expectedGainDb, 0.1) << (c.automatic ? "automatic" : "manual") << " make-up "
+        EXPECT_NEAR (gainDb, c.expectedGainDb, 0.1) << (c.automatic ? "automatic" : "manual") << " make-up "
                                                     << c.makeupDb << " dB";
     }
 }
 
-TEST(StripDynamics, AutomaticMakeupFollowsWithItsTimeConstant)
+TEST (StripDynamics, AutomaticMakeupFollowsWithItsTimeConstant)
 {
     // A settled 11.25 dB reduction; then automatic make-up is switched on and
     // closes 1 - 1/e of the gap in 1 / 6e-4 samples.
-    ParameterSnapshot s = compressorSettings(0.0f, 4.0f);
+    ParameterSnapshot s = compressorSettings (0.0f, 4.0f);
     s.gateKey = true;
-    auto strip = makeStrip(s);
-    auto withoutMakeup = makeStrip(s);
-    const auto key = constant(dbToGain(-5.0f));
-    run(*strip, samples(1000), sine(1000.0, 0.05), key);
-    run(*withoutMakeup, samples(1000), sine(1000.0, 0.05), key);
+    auto strip = makeStrip (s);
+    auto withoutMakeup = makeStrip (s);
+    const auto key = constant (dbToGain (-5.0f));
+    run (*strip, samples (1000), sine (1000.0, 0.05), key);
+    run (*withoutMakeup, samples (1000), sine (1000.0, 0.05), key);
 
     s.compAuto = true;
-    strip->setParameters(s);
+    strip->setParameters (s);
     const std::size_t oneTimeConstant = 1667;
-    const auto out = run(*strip, oneTimeConstant + 100, sine(1000.0, 0.05), key);
-    const auto bare = run(*withoutMakeup, oneTimeConstant + 100, sine(1000.0, 0.05), key);
+    const auto out = run (*strip, oneTimeConstant + 100, sine (1000.0, 0.05), key);
+    const auto bare = run (*withoutMakeup, oneTimeConstant + 100, sine (1000.0, 0.05), key);
     // The cycle centred on one time constant, 45 samples later at the output.
     const std::size_t start = oneTimeConstant + 45 - 24;
-    const double madeUp = toDb(sineAmplitude(out, 1000.0, rate, start, 1) / sineAmplitude(bare, 1000.0, rate, start, 1));
-    EXPECT_NEAR(madeUp, 11.25 * (1.0 - std::exp(-1.0)), 0.1);
+    const double madeUp = toDb (sineAmplitude (out, 1000.0, rate, start, 1) / sineAmplitude (bare, 1000.0, rate, start, 1));
+    EXPECT_NEAR (madeUp, 11.25 * (1.0 - std::exp (-1.0)), 0.1);
 }
 
-TEST(StripDynamics, LinkedStripsApplyTheLargerReductionOfThePair)
+TEST (StripDynamics, LinkedStripsApplyTheLargerReductionOfThePair)
 {
     // Each strip's detector listens to its own key: the left key is loud
     // (compressor 11.25 dB, gate open), the right key silent (no compression,
     // gate closed by its 20 dB range). The programme is the same quiet sine.
-    ParameterSnapshot s = compressorSettings(0.0f, 4.0f);
+    ParameterSnapshot s = compressorSettings (0.0f, 4.0f);
     s.gateKey = true;
     s.gateMode = gateGate;
     s.gateRange = 20.0f;
     s.gateRel = 30.0f;
 
     ParameterSnapshot plain;
-    auto reference = makeStrip(plain);
-    const auto referenceOut = run(*reference, samples(1500), sine(1000.0, 0.05));
-    const double referenceAmplitude = sineAmplitude(referenceOut, 1000.0, rate, samples(1400), 50);
+    auto reference = makeStrip (plain);
+    const auto referenceOut = run (*reference, samples (1500), sine (1000.0, 0.05));
+    const double referenceAmplitude = sineAmplitude (referenceOut, 1000.0, rate, samples (1400), 50);
 
     for (int linkMode : { 0, 1 })
     {
@@ -350,36 +411,36 @@ TEST(StripDynamics, LinkedStripsApplyTheLargerReductionOfThePair)
         ChannelStrip left, right;
         for (ChannelStrip* strip : { &left, &right })
         {
-            strip->prepare(rate);
-            strip->setParameters(s);
+            strip->prepare (rate);
+            strip->setParameters (s);
         }
         left.partner = &right;
         right.partner = &left;
 
-        std::vector<float> leftOut(samples(1500)), rightOut(samples(1500));
+        std::vector<float> leftOut (samples (1500)), rightOut (samples (1500));
         for (std::size_t i = 0; i < leftOut.size(); ++i)
         {
-            const float x = sineSample(1000.0, rate, static_cast<long>(i), 0.05);
-            leftOut[i] = left.processSample(x, dbToGain(-5.0f));
-            rightOut[i] = right.processSample(x, 0.0f);
+            const float x = sineSample (1000.0, rate, static_cast<long> (i), 0.05);
+            leftOut[i] = left.processSample (x, dbToGain (-5.0f));
+            rightOut[i] = right.processSample (x, 0.0f);
         }
-        const double leftDb = toDb(sineAmplitude(leftOut, 1000.0, rate, samples(1400), 50) / referenceAmplitude);
-        const double rightDb = toDb(sineAmplitude(rightOut, 1000.0, rate, samples(1400), 50) / referenceAmplitude);
+        const double leftDb = toDb (sineAmplitude (leftOut, 1000.0, rate, samples (1400), 50) / referenceAmplitude);
+        const double rightDb = toDb (sineAmplitude (rightOut, 1000.0, rate, samples (1400), 50) / referenceAmplitude);
 
         // Each strip still reports its own reductions.
-        EXPECT_NEAR(left.compReductionDb(), -11.25f, 0.01f);
-        EXPECT_NEAR(right.gateReductionDb(), -20.0f, 0.01f);
+        EXPECT_NEAR (left.compReductionDb(), -11.25f, 0.01f);
+        EXPECT_NEAR (right.gateReductionDb(), -20.0f, 0.01f);
         // Beyond the nominal reduction the VCA's colour costs 0.06 dB at
         // 11 dB, 0.35 dB at 20 dB and about 1 dB at 24 dB and more.
         if (linkMode == 1)
         {
-            EXPECT_NEAR(leftDb, rightDb, 0.01);
-            EXPECT_NEAR(leftDb, -31.25 - 1.0, 0.3);
+            EXPECT_NEAR (leftDb, rightDb, 0.01);
+            EXPECT_NEAR (leftDb, -31.25 - 1.0, 0.3);
         }
         else
         {
-            EXPECT_NEAR(leftDb, -11.25 - 0.06, 0.05);
-            EXPECT_NEAR(rightDb, -20.0 - 0.35, 0.1);
+            EXPECT_NEAR (leftDb, -11.25 - 0.06, 0.05);
+            EXPECT_NEAR (rightDb, -20.0 - 0.35, 0.1);
         }
     }
 }

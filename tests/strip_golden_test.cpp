@@ -28,26 +28,26 @@ constexpr int blockSize = 256;
 class Fnv1a
 {
 public:
-    void add(float value) noexcept
+    void add (float value) noexcept
     {
         std::uint32_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        addBytes(&bits, sizeof bits);
+        std::memcpy (&bits, &value, sizeof bits);
+        addBytes (&bits, sizeof bits);
     }
 
-    void add(double value) noexcept
+    void add (double value) noexcept
     {
         std::uint64_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        addBytes(&bits, sizeof bits);
+        std::memcpy (&bits, &value, sizeof bits);
+        addBytes (&bits, sizeof bits);
     }
 
     std::uint64_t value() const noexcept { return hash; }
 
 private:
-    void addBytes(const void* data, std::size_t size) noexcept
+    void addBytes (const void* data, std::size_t size) noexcept
     {
-        const auto* bytes = static_cast<const unsigned char*>(data);
+        const auto* bytes = static_cast<const unsigned char*> (data);
         for (std::size_t i = 0; i < size; ++i)
         {
             hash ^= bytes[i];
@@ -61,36 +61,36 @@ private:
 // The programme of one channel: a tone swelling between -60 and -6 dBFS, an
 // overload burst, digital silence, noise, one NaN and one infinity, then a
 // quiet tone again.
-float programme(std::int64_t i, double rate, double toneHz, std::uint32_t& noiseState)
+float programme (std::int64_t i, double rate, double toneHz, std::uint32_t& noiseState)
 {
-    const double t = static_cast<double>(i) / rate;
+    const double t = static_cast<double> (i) / rate;
     if (t >= 1.4 && t < 1.8)
         return 0.0f;
 
-    const auto nanAt = static_cast<std::int64_t>(2.5 * rate);
+    const auto nanAt = static_cast<std::int64_t> (2.5 * rate);
     if (i == nanAt)
         return std::numeric_limits<float>::quiet_NaN();
     if (i == nanAt + 1)
         return std::numeric_limits<float>::infinity();
 
-    const double envelope = std::pow(10.0, (-33.0 + 27.0 * std::sin(2.0 * pi * 0.7 * t)) / 20.0);
-    double x = envelope * std::sin(2.0 * pi * toneHz * t);
+    const double envelope = std::pow (10.0, (-33.0 + 27.0 * std::sin (2.0 * pi * 0.7 * t)) / 20.0);
+    double x = envelope * std::sin (2.0 * pi * toneHz * t);
     if (t >= 1.0 && t < 1.2)
-        x = 4.0 * std::sin(2.0 * pi * toneHz * t);
+        x = 4.0 * std::sin (2.0 * pi * toneHz * t);
     if (t >= 1.8 && t < 2.4)
     {
         noiseState = noiseState * 1664525u + 1013904223u;
-        x += 0.1 * static_cast<double>(static_cast<std::int32_t>(noiseState)) / 2147483648.0;
+        x += 0.1 * static_cast<double> (static_cast<std::int32_t> (noiseState)) / 2147483648.0;
     }
-    return static_cast<float>(x);
+    return static_cast<float> (x);
 }
 
 // Sidechain key: 1 kHz bursts switching at 4 Hz.
-float keySignal(std::int64_t i, double rate)
+float keySignal (std::int64_t i, double rate)
 {
-    const double t = static_cast<double>(i) / rate;
-    const bool on = std::fmod(t * 4.0, 1.0) < 0.5;
-    return on ? static_cast<float>(0.3 * std::sin(2.0 * pi * 1000.0 * t)) : 0.0f;
+    const double t = static_cast<double> (i) / rate;
+    const bool on = std::fmod (t * 4.0, 1.0) < 0.5;
+    return on ? static_cast<float> (0.3 * std::sin (2.0 * pi * 1000.0 * t)) : 0.0f;
 }
 
 struct Configuration
@@ -201,53 +201,53 @@ Configuration sidechainEq()
     return { "sidechainEq", s, later, false };
 }
 
-std::uint64_t runPair(const Configuration& configuration, double rate)
+std::uint64_t runPair (const Configuration& configuration, double rate)
 {
     // The audio callback runs with denormals flushed to zero.
     const unsigned int savedCsr = _mm_getcsr();
-    _mm_setcsr(savedCsr | 0x8040u);
+    _mm_setcsr (savedCsr | 0x8040u);
 
     ChannelStrip left, right;
-    left.prepare(rate);
-    right.prepare(rate);
+    left.prepare (rate);
+    right.prepare (rate);
     left.partner = &right;
     right.partner = &left;
 
     Fnv1a hash;
     std::uint32_t leftNoise = 1, rightNoise = 2;
-    const auto length = static_cast<std::int64_t>(seconds * rate);
+    const auto length = static_cast<std::int64_t> (seconds * rate);
     for (std::int64_t i = 0; i < length; ++i)
     {
         if (i % blockSize == 0)
         {
             const auto& settings = i < length / 2 ? configuration.first : configuration.second;
-            left.setParameters(settings);
-            right.setParameters(settings);
+            left.setParameters (settings);
+            right.setParameters (settings);
         }
-        const float key = configuration.useKey ? keySignal(i, rate) : 0.0f;
-        hash.add(left.processSample(programme(i, rate, 220.0, leftNoise), key));
-        hash.add(right.processSample(programme(i, rate, 330.0, rightNoise), key));
-        hash.add(left.compReductionDb());
-        hash.add(left.gateReductionDb());
-        hash.add(right.compReductionDb());
-        hash.add(right.gateReductionDb());
+        const float key = configuration.useKey ? keySignal (i, rate) : 0.0f;
+        hash.add (left.processSample (programme (i, rate, 220.0, leftNoise), key));
+        hash.add (right.processSample (programme (i, rate, 330.0, rightNoise), key));
+        hash.add (left.compReductionDb());
+        hash.add (left.gateReductionDb());
+        hash.add (right.compReductionDb());
+        hash.add (right.gateReductionDb());
     }
 
-    _mm_setcsr(savedCsr);
+    _mm_setcsr (savedCsr);
     return hash.value();
 }
 
-void addTable(Fnv1a& hash, const std::vector<double>& table, const std::vector<double>& integral, double step)
+void addTable (Fnv1a& hash, const std::vector<double>& table, const std::vector<double>& integral, double step)
 {
-    hash.add(step);
+    hash.add (step);
     for (const double v : table)
-        hash.add(v);
+        hash.add (v);
     for (const double v : integral)
-        hash.add(v);
+        hash.add (v);
 }
 } // namespace
 
-TEST(StripGolden, OutputsMatchTheRecordedHashesBitForBit)
+TEST (StripGolden, OutputsMatchTheRecordedHashesBitForBit)
 {
     struct Case
     {
@@ -266,28 +266,29 @@ TEST(StripGolden, OutputsMatchTheRecordedHashesBitForBit)
 
     for (const Case& c : cases)
     {
-        const std::uint64_t actual = runPair(c.configuration, c.rate);
-        EXPECT_EQ(actual, c.expected) << c.configuration.name << " at " << c.rate << " Hz: 0x" << std::hex << actual;
+        const std::uint64_t actual = runPair (c.configuration, c.rate);
+        EXPECT_EQ (actual, c.expected) << c.configuration.name << " at " << c.rate << " Hz: 0x" << std::hex << actual;
     }
 }
 
-TEST(StripGolden, CircuitTablesMatchTheRecordedHashesBitForBit)
+TEST (StripGolden, CircuitTablesMatchTheRecordedHashesBitForBit)
 {
-    const auto opAmpHash = [](double supplyVolts) {
-        const auto& opAmp = norvwirn::OpAmpTable::forSupply(supplyVolts);
+    const auto opAmpHash = [] (double supplyVolts)
+    {
+        const auto& opAmp = norvwirn::OpAmpTable::forSupply (supplyVolts);
         Fnv1a hash;
-        addTable(hash, opAmp.table, opAmp.integral, opAmp.step);
+        addTable (hash, opAmp.table, opAmp.integral, opAmp.step);
         return hash.value();
     };
-    const std::uint64_t hash16 = opAmpHash(16.0);
-    const std::uint64_t hash19 = opAmpHash(19.0);
+    const std::uint64_t hash16 = opAmpHash (16.0);
+    const std::uint64_t hash19 = opAmpHash (19.0);
 
     const auto& vca = norvwirn::VcaTableSet::instance();
     Fnv1a vcaHash;
     for (std::size_t level = 0; level < vca.tables.size(); ++level)
-        addTable(vcaHash, vca.tables[level], vca.integrals[level], vca.step);
+        addTable (vcaHash, vca.tables[level], vca.integrals[level], vca.step);
 
-    EXPECT_EQ(hash16, 0xa79db7e08eb34bedull) << "16 V op-amp table: 0x" << std::hex << hash16;
-    EXPECT_EQ(hash19, 0x5f583837eb2158ddull) << "19 V op-amp table: 0x" << std::hex << hash19;
-    EXPECT_EQ(vcaHash.value(), 0x36d02a7433337097ull) << "VCA tables: 0x" << std::hex << vcaHash.value();
+    EXPECT_EQ (hash16, 0xa79db7e08eb34bedull) << "16 V op-amp table: 0x" << std::hex << hash16;
+    EXPECT_EQ (hash19, 0x5f583837eb2158ddull) << "19 V op-amp table: 0x" << std::hex << hash19;
+    EXPECT_EQ (vcaHash.value(), 0x36d02a7433337097ull) << "VCA tables: 0x" << std::hex << vcaHash.value();
 }

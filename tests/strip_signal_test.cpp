@@ -18,19 +18,20 @@ namespace
 {
 // Output level in dB of a 1 kHz sine, relative to its input amplitude,
 // measured over `cycles` periods from `start`.
-double levelDb(const std::vector<float>& out, double amplitude, std::size_t start, double cycles = 20)
+double levelDb (const std::vector<float>& out, double amplitude, std::size_t start, double cycles = 20)
 {
-    return toDb(sineAmplitude(out, 1000.0, rate, start, cycles) / amplitude);
+    return toDb (sineAmplitude (out, 1000.0, rate, start, cycles) / amplitude);
 }
 
-std::size_t peakIndex(const std::vector<float>& signal)
+std::size_t peakIndex (const std::vector<float>& signal)
 {
-    const auto it = std::max_element(signal.begin(), signal.end(),
-                                     [](float a, float b) { return std::fabs(a) < std::fabs(b); });
-    return static_cast<std::size_t>(it - signal.begin());
+    const auto it = std::max_element (signal.begin(), signal.end(),
+                                      [] (float a, float b)
+                                      { return std::fabs (a) < std::fabs (b); });
+    return static_cast<std::size_t> (it - signal.begin());
 }
 
-ParameterSnapshot micSettings(float gainDb)
+ParameterSnapshot micSettings (float gainDb)
 {
     ParameterSnapshot s;
     s.line = false;
@@ -39,15 +40,15 @@ ParameterSnapshot micSettings(float gainDb)
 }
 } // namespace
 
-TEST(ChannelStrip, ReportsTheEqualiserLatencyOncePrepared)
+TEST (ChannelStrip, ReportsTheEqualiserLatencyOncePrepared)
 {
     ChannelStrip strip;
-    EXPECT_EQ(strip.latencySamples, 0);
-    strip.prepare(44100.0);
-    EXPECT_EQ(strip.latencySamples, 45);
+    EXPECT_EQ (strip.latencySamples, 0);
+    strip.prepare (44100.0);
+    EXPECT_EQ (strip.latencySamples, 45);
 }
 
-TEST(ChannelStrip, BlocksAndSamplesAllocateNothing)
+TEST (ChannelStrip, BlocksAndSamplesAllocateNothing)
 {
     ParameterSnapshot s;
     s.line = false;
@@ -59,7 +60,7 @@ TEST(ChannelStrip, BlocksAndSamplesAllocateNothing)
     s.linkMode = 1;
     ChannelStrip left, right;
     for (ChannelStrip* strip : { &left, &right })
-        strip->prepare(rate);
+        strip->prepare (rate);
     left.partner = &right;
     right.partner = &left;
 
@@ -69,15 +70,15 @@ TEST(ChannelStrip, BlocksAndSamplesAllocateNothing)
     {
         if (i % 256 == 0)
         {
-            s.eqPreDyn = !s.eqPreDyn; // both equaliser places
-            left.setParameters(s);
-            right.setParameters(s);
+            s.eqPreDyn = ! s.eqPreDyn; // both equaliser places
+            left.setParameters (s);
+            right.setParameters (s);
         }
-        const float x = sineSample(440.0, rate, i, 0.5);
-        sink += left.processSample(x, 0.0f) + right.processSample(-x, 0.0f);
+        const float x = sineSample (440.0, rate, i, 0.5);
+        sink += left.processSample (x, 0.0f) + right.processSample (-x, 0.0f);
     }
-    EXPECT_EQ(allocationCount(), before);
-    EXPECT_TRUE(std::isfinite(sink));
+    EXPECT_EQ (allocationCount(), before);
+    EXPECT_TRUE (std::isfinite (sink));
 }
 
 // Where the equaliser sits: in or out, before the dynamics, in the detector path only.
@@ -98,30 +99,39 @@ struct EqPlacement
 
     std::string name() const
     {
-        return std::string("eq ") + (eqOn ? "in" : "out") + (preDyn ? ", pre-dynamics" : "") + (sidechain ? ", sidechain" : "");
+        return std::string ("eq ") + (eqOn ? "in" : "out") + (preDyn ? ", pre-dynamics" : "") + (sidechain ? ", sidechain" : "");
     }
 };
 
-TEST(ChannelStrip, EveryEqualiserPlaceDelaysByTheSameLatency)
+TEST (ChannelStrip, EveryEqualiserPlaceDelaysByTheSameLatency)
 {
     const EqPlacement placements[] = {
-        { true, false, false }, { true, true, false }, { true, false, true }, { false, false, false }, { false, true, false },
+        { true, false, false },
+        { true, true, false },
+        { true, false, true },
+        { false, false, false },
+        { false, true, false },
     };
     for (const auto& placement : placements)
     {
         ParameterSnapshot s = placement.snapshot();
         s.m1Gain = 6.0f;
-        auto strip = makeStrip(s);
-        const auto out = run(*strip, 200, [](std::size_t i) { return i == 0 ? 0.5f : 0.0f; });
-        EXPECT_EQ(peakIndex(out), 45u) << placement.name();
+        auto strip = makeStrip (s);
+        const auto out = run (*strip, 200, [] (std::size_t i)
+                              { return i == 0 ? 0.5f : 0.0f; });
+        EXPECT_EQ (peakIndex (out), 45u) << placement.name();
     }
 }
 
-TEST(ChannelStrip, EqualiserActsWhereItIsPlaced)
+TEST (ChannelStrip, EqualiserActsWhereItIsPlaced)
 {
     // LMF +12 dB at 1 kHz. In the detector path only, the programme passes
     // unequalised while the compressor hears the boost.
-    struct Case { EqPlacement placement; double expectedDb; };
+    struct Case
+    {
+        EqPlacement placement;
+        double expectedDb;
+    };
     const Case cases[] = {
         { { true, false, false }, 12.0 },
         { { true, true, false }, 12.0 },
@@ -134,13 +144,13 @@ TEST(ChannelStrip, EqualiserActsWhereItIsPlaced)
         ParameterSnapshot s = c.placement.snapshot();
         s.m1Freq = 1000.0f;
         s.m1Gain = 12.0f;
-        auto strip = makeStrip(s);
-        const auto out = run(*strip, samples(100), sine(1000.0, 0.05));
-        EXPECT_NEAR(levelDb(out, 0.05, samples(50)), c.expectedDb, 0.1) << c.placement.name();
+        auto strip = makeStrip (s);
+        const auto out = run (*strip, samples (100), sine (1000.0, 0.05));
+        EXPECT_NEAR (levelDb (out, 0.05, samples (50)), c.expectedDb, 0.1) << c.placement.name();
     }
 }
 
-TEST(ChannelStrip, SidechainEqualiserChangesOnlyWhatTheDetectorHears)
+TEST (ChannelStrip, SidechainEqualiserChangesOnlyWhatTheDetectorHears)
 {
     ParameterSnapshot s;
     s.compOn = true;
@@ -148,90 +158,104 @@ TEST(ChannelStrip, SidechainEqualiserChangesOnlyWhatTheDetectorHears)
     s.compAuto = false;
     s.eqSidechain = true;
     s.m1Freq = 1000.0f;
-    auto flat = makeStrip(s);
+    auto flat = makeStrip (s);
     s.m1Gain = 12.0f;
-    auto boosted = makeStrip(s);
-    run(*flat, samples(500), sine(1000.0, 0.1));
-    run(*boosted, samples(500), sine(1000.0, 0.1));
-    EXPECT_LT(boosted->compReductionDb(), flat->compReductionDb() - 6.0f);
+    auto boosted = makeStrip (s);
+    run (*flat, samples (500), sine (1000.0, 0.1));
+    run (*boosted, samples (500), sine (1000.0, 0.1));
+    EXPECT_LT (boosted->compReductionDb(), flat->compReductionDb() - 6.0f);
 }
 
-TEST(ChannelStrip, PadProtectsOnlyTheInputStage)
+TEST (ChannelStrip, PadProtectsOnlyTheInputStage)
 {
     // At 70 dB of microphone gain a 0.1 sine drives the preamplifier far
     // beyond its rails (it clips near 0.022); the 30 dB pad keeps it linear
     // and restores the level behind it. (At the 30 dB lower level the input
     // stages' own colour moves the level by about 0.1 dB.)
-    struct Case { bool line; float gainDb; bool pad; double expectedDb; };
+    struct Case
+    {
+        bool line;
+        float gainDb;
+        bool pad;
+        double expectedDb;
+    };
     const Case cases[] = {
-        { false, 70.0f, true, 0.0 }, { false, 20.0f, true, 0.0 }, { false, 20.0f, false, 0.0 },
-        { true, 0.0f, true, 0.0 },   { true, 0.0f, false, 0.0 },  { true, 6.0f, true, 6.0 },
+        { false, 70.0f, true, 0.0 },
+        { false, 20.0f, true, 0.0 },
+        { false, 20.0f, false, 0.0 },
+        { true, 0.0f, true, 0.0 },
+        { true, 0.0f, false, 0.0 },
+        { true, 6.0f, true, 6.0 },
     };
     for (const auto& c : cases)
     {
-        ParameterSnapshot s = c.line ? ParameterSnapshot {} : micSettings(c.gainDb);
+        ParameterSnapshot s = c.line ? ParameterSnapshot {} : micSettings (c.gainDb);
         if (c.line)
             s.lineGain = c.gainDb;
         s.inPad = c.pad;
-        auto strip = makeStrip(s);
-        const auto out = run(*strip, samples(300), sine(1000.0, 0.1));
-        EXPECT_NEAR(levelDb(out, 0.1, samples(250)), c.expectedDb, 0.15)
+        auto strip = makeStrip (s);
+        const auto out = run (*strip, samples (300), sine (1000.0, 0.1));
+        EXPECT_NEAR (levelDb (out, 0.1, samples (250)), c.expectedDb, 0.15)
             << (c.line ? "line " : "mic ") << c.gainDb << " dB" << (c.pad ? " with pad" : "");
     }
 
-    auto clipped = makeStrip(micSettings(70.0f));
-    const auto out = run(*clipped, samples(300), sine(1000.0, 0.1));
-    EXPECT_LT(peak(out, samples(250), samples(300)), 0.03f);
+    auto clipped = makeStrip (micSettings (70.0f));
+    const auto out = run (*clipped, samples (300), sine (1000.0, 0.1));
+    EXPECT_LT (peak (out, samples (250), samples (300)), 0.03f);
 }
 
-TEST(ChannelStrip, PhaseInvertsTheSignal)
+TEST (ChannelStrip, PhaseInvertsTheSignal)
 {
     // Once the stages' DC offset has left the output stage's blocker, the
     // inverted output mirrors the normal one, up to the stages' slightly
     // asymmetric colour near the zero crossings.
-    for (const ParameterSnapshot& settings : { ParameterSnapshot {}, micSettings(20.0f) })
+    for (const ParameterSnapshot& settings : { ParameterSnapshot {}, micSettings (20.0f) })
     {
         ParameterSnapshot inverted = settings;
         inverted.phase = true;
-        auto normal = makeStrip(settings);
-        auto flipped = makeStrip(inverted);
-        const auto a = run(*normal, samples(150), sine(1000.0, 0.1));
-        const auto b = run(*flipped, samples(150), sine(1000.0, 0.1));
+        auto normal = makeStrip (settings);
+        auto flipped = makeStrip (inverted);
+        const auto a = run (*normal, samples (150), sine (1000.0, 0.1));
+        const auto b = run (*flipped, samples (150), sine (1000.0, 0.1));
         double ab = 0.0, aa = 0.0, bb = 0.0;
-        for (std::size_t i = samples(100); i < a.size(); ++i)
+        for (std::size_t i = samples (100); i < a.size(); ++i)
         {
-            ab += double(a[i]) * b[i];
-            aa += double(a[i]) * a[i];
-            bb += double(b[i]) * b[i];
+            ab += double (a[i]) * b[i];
+            aa += double (a[i]) * a[i];
+            bb += double (b[i]) * b[i];
         }
-        EXPECT_LT(ab / std::sqrt(aa * bb), -0.99999) << (settings.line ? "line" : "mic");
-        EXPECT_NEAR(toDb(std::sqrt(bb / aa)), 0.0, 0.01) << (settings.line ? "line" : "mic");
+        EXPECT_LT (ab / std::sqrt (aa * bb), -0.99999) << (settings.line ? "line" : "mic");
+        EXPECT_NEAR (toDb (std::sqrt (bb / aa)), 0.0, 0.01) << (settings.line ? "line" : "mic");
     }
 }
 
-TEST(ChannelStrip, SwitchingBetweenMicrophoneAndLineDoesNotGlide)
+TEST (ChannelStrip, SwitchingBetweenMicrophoneAndLineDoesNotGlide)
 {
     // The microphone path restores its level after the preamplifier, the line
     // path applies its gain: +12 dB of line gain shows at once after the switch.
-    ParameterSnapshot s = micSettings(40.0f);
+    ParameterSnapshot s = micSettings (40.0f);
     s.lineGain = 12.0f;
-    auto strip = makeStrip(s);
-    std::vector<float> out = run(*strip, samples(200), sine(1000.0, 0.1));
+    auto strip = makeStrip (s);
+    std::vector<float> out = run (*strip, samples (200), sine (1000.0, 0.1));
     s.line = true;
-    strip->setParameters(s);
-    const auto afterSwitch = run(*strip, samples(20), [](std::size_t i) {
-        return sineSample(1000.0, rate, static_cast<long>(i + samples(200)), 0.1);
-    });
-    out.insert(out.end(), afterSwitch.begin(), afterSwitch.end());
+    strip->setParameters (s);
+    const auto afterSwitch = run (*strip, samples (20), [] (std::size_t i)
+                                  { return sineSample (1000.0, rate, static_cast<long> (i + samples (200)), 0.1); });
+    out.insert (out.end(), afterSwitch.begin(), afterSwitch.end());
 
-    EXPECT_NEAR(levelDb(out, 0.1, samples(150), 20), 0.0, 0.1);
+    EXPECT_NEAR (levelDb (out, 0.1, samples (150), 20), 0.0, 0.1);
     // The first whole cycle that entered after the switch, 45 samples later.
-    EXPECT_NEAR(levelDb(out, 0.1, samples(200) + 45, 1), 12.0, 0.1);
+    EXPECT_NEAR (levelDb (out, 0.1, samples (200) + 45, 1), 12.0, 0.1);
 }
 
-TEST(ChannelStrip, GainChangesGlideWithATenMillisecondTimeConstant)
+TEST (ChannelStrip, GainChangesGlideWithATenMillisecondTimeConstant)
 {
-    struct Case { const char* name; float ParameterSnapshot::*field; std::size_t delay; };
+    struct Case
+    {
+        const char* name;
+        float ParameterSnapshot::*field;
+        std::size_t delay;
+    };
     const Case cases[] = {
         { "line gain", &ParameterSnapshot::lineGain, 45 }, // ahead of the equaliser's latency
         { "fader", &ParameterSnapshot::fader, 0 },
@@ -240,40 +264,49 @@ TEST(ChannelStrip, GainChangesGlideWithATenMillisecondTimeConstant)
     for (const auto& c : cases)
     {
         ParameterSnapshot s;
-        auto strip = makeStrip(s);
-        const auto before = run(*strip, samples(100), sine(1000.0, 0.1));
+        auto strip = makeStrip (s);
+        const auto before = run (*strip, samples (100), sine (1000.0, 0.1));
         s.*c.field = 12.0f;
-        strip->setParameters(s);
-        const auto after = run(*strip, samples(60), sine(1000.0, 0.1)); // 100 ms is a whole number of cycles
+        strip->setParameters (s);
+        const auto after = run (*strip, samples (60), sine (1000.0, 0.1)); // 100 ms is a whole number of cycles
 
         // Gain relative to the settled level, over the cycle centred on `ms`.
-        const double unity = sineAmplitude(before, 1000.0, rate, samples(50), 20);
-        const auto gainAt = [&](double ms) {
-            return sineAmplitude(after, 1000.0, rate, c.delay + samples(ms) - 24, 1) / unity;
+        const double unity = sineAmplitude (before, 1000.0, rate, samples (50), 20);
+        const auto gainAt = [&] (double ms)
+        {
+            return sineAmplitude (after, 1000.0, rate, c.delay + samples (ms) - 24, 1) / unity;
         };
-        const double target = dbToGain(12.0f);
-        EXPECT_NEAR(gainAt(10.0), 1.0 + (target - 1.0) * (1.0 - std::exp(-1.0)), 0.03) << c.name;
-        EXPECT_NEAR(gainAt(40.0), 1.0 + (target - 1.0) * (1.0 - std::exp(-4.0)), 0.03) << c.name;
+        const double target = dbToGain (12.0f);
+        EXPECT_NEAR (gainAt (10.0), 1.0 + (target - 1.0) * (1.0 - std::exp (-1.0)), 0.03) << c.name;
+        EXPECT_NEAR (gainAt (40.0), 1.0 + (target - 1.0) * (1.0 - std::exp (-4.0)), 0.03) << c.name;
     }
 }
 
-TEST(ChannelStrip, IdenticallyPreparedStripsProduceIdenticalOutput)
+TEST (ChannelStrip, IdenticallyPreparedStripsProduceIdenticalOutput)
 {
     ParameterSnapshot s;
     s.compOn = true;
     s.compThr = 0.0f;
     s.gateMode = 1;
     s.hpfOn = true;
-    auto a = makeStrip(s);
-    auto b = makeStrip(s);
-    const auto outA = run(*a, samples(500), sine(440.0, 0.3));
-    const auto outB = run(*b, samples(500), sine(440.0, 0.3));
-    EXPECT_EQ(outA, outB);
+    auto a = makeStrip (s);
+    auto b = makeStrip (s);
+    const auto outA = run (*a, samples (500), sine (440.0, 0.3));
+    const auto outB = run (*b, samples (500), sine (440.0, 0.3));
+    EXPECT_EQ (outA, outB);
 }
 
-TEST(ChannelStrip, BlocksMatchTheStripsRunSampleBySampleBitForBit)
+TEST (ChannelStrip, BlocksMatchTheStripsRunSampleBySampleBitForBit)
 {
-    struct Case { const char* name; bool line; bool preDyn; bool sidechain; bool gateKey; std::int32_t linkMode; };
+    struct Case
+    {
+        const char* name;
+        bool line;
+        bool preDyn;
+        bool sidechain;
+        bool gateKey;
+        std::int32_t linkMode;
+    };
     const Case cases[] = {
         { "microphone, EQ after, linked", false, false, false, false, 1 },
         { "line, EQ before, linked", true, true, false, false, 1 },
@@ -282,9 +315,10 @@ TEST(ChannelStrip, BlocksMatchTheStripsRunSampleBySampleBitForBit)
         { "microphone, unlinked", false, false, false, false, 0 },
     };
 
-    const auto bits = [](float v) {
+    const auto bits = [] (float v)
+    {
         std::uint32_t b;
-        std::memcpy(&b, &v, sizeof b);
+        std::memcpy (&b, &v, sizeof b);
         return b;
     };
 
@@ -310,25 +344,25 @@ TEST(ChannelStrip, BlocksMatchTheStripsRunSampleBySampleBitForBit)
         {
             for (int i = 0; i < 2; ++i)
             {
-                pair[i].prepare(rate);
-                pair[i].setParameters(s);
+                pair[i].prepare (rate);
+                pair[i].setParameters (s);
                 pair[i].partner = &pair[1 - i];
             }
         }
-        mono.prepare(rate);
+        mono.prepare (rate);
         s.linkMode = 0;
-        mono.setParameters(s);
+        mono.setParameters (s);
 
         // Quiet and loud passages in each channel at different times, so each
         // side of the link leads in turn, and one NaN.
         const long length = 9600;
-        std::vector<float> left(length), right(length), key(length);
+        std::vector<float> left (length), right (length), key (length);
         for (long i = 0; i < length; ++i)
         {
             left[i] = i == 5000 ? std::numeric_limits<float>::quiet_NaN()
-                                : sineSample(220.0, rate, i, i % 4800 < 2400 ? 0.01 : 0.8);
-            right[i] = sineSample(330.0, rate, i, (i + 1200) % 4800 < 2400 ? 0.01 : 0.8);
-            key[i] = sineSample(1000.0, rate, i, i % 2400 < 1200 ? 0.0 : 0.3);
+                                : sineSample (220.0, rate, i, i % 4800 < 2400 ? 0.01 : 0.8);
+            right[i] = sineSample (330.0, rate, i, (i + 1200) % 4800 < 2400 ? 0.01 : 0.8);
+            key[i] = sineSample (1000.0, rate, i, i % 2400 < 1200 ? 0.0 : 0.3);
         }
         std::vector<float> pairedLeft = left, pairedRight = right, monoOut = left;
 
@@ -338,48 +372,48 @@ TEST(ChannelStrip, BlocksMatchTheStripsRunSampleBySampleBitForBit)
         bool identical = true;
         for (long start = 0, b = 0; start < length && identical; ++b)
         {
-            const long n = std::min(blockLengths[b % std::size(blockLengths)], length - start);
-            ChannelStrip::processPairBlock(paired[0], paired[1], &pairedLeft[start], &pairedRight[start], &key[start],
-                                           static_cast<int>(n));
-            mono.processBlock(&monoOut[start], &key[start], static_cast<int>(n));
+            const long n = std::min (blockLengths[b % std::size (blockLengths)], length - start);
+            ChannelStrip::processPairBlock (paired[0], paired[1], &pairedLeft[start], &pairedRight[start], &key[start],
+                                            static_cast<int> (n));
+            mono.processBlock (&monoOut[start], &key[start], static_cast<int> (n));
             for (long i = start; i < start + n; ++i)
             {
-                const float expectedL = single[0].processSample(left[i], key[i]);
-                const float expectedR = single[1].processSample(right[i], key[i]);
-                identical = identical && bits(pairedLeft[i]) == bits(expectedL) && bits(pairedRight[i]) == bits(expectedR);
+                const float expectedL = single[0].processSample (left[i], key[i]);
+                const float expectedR = single[1].processSample (right[i], key[i]);
+                identical = identical && bits (pairedLeft[i]) == bits (expectedL) && bits (pairedRight[i]) == bits (expectedR);
                 if (c.linkMode == 0)
-                    identical = identical && bits(monoOut[i]) == bits(expectedL);
+                    identical = identical && bits (monoOut[i]) == bits (expectedL);
             }
             for (int side = 0; side < 2; ++side)
-                identical = identical && bits(paired[side].compReductionDb()) == bits(single[side].compReductionDb())
-                            && bits(paired[side].gateReductionDb()) == bits(single[side].gateReductionDb());
-            EXPECT_TRUE(identical) << c.name << ", block from sample " << start << " of " << n;
+                identical = identical && bits (paired[side].compReductionDb()) == bits (single[side].compReductionDb())
+                            && bits (paired[side].gateReductionDb()) == bits (single[side].gateReductionDb());
+            EXPECT_TRUE (identical) << c.name << ", block from sample " << start << " of " << n;
             start += n;
         }
     }
 }
 
-TEST(ChannelStrip, HumFadesAfterTheSignalStopsLeavingTheNoiseFloor)
+TEST (ChannelStrip, HumFadesAfterTheSignalStopsLeavingTheNoiseFloor)
 {
     // While a programme is present the output carries a 100 Hz component of
     // 6.4e-6; once it stops, that component falls with a 70 ms time constant.
-    auto strip = makeStrip(ParameterSnapshot {});
-    run(*strip, samples(500), sine(1000.0, 0.003));
-    const auto tail = run(*strip, samples(1500), constant(0.0f));
+    auto strip = makeStrip (ParameterSnapshot {});
+    run (*strip, samples (500), sine (1000.0, 0.003));
+    const auto tail = run (*strip, samples (1500), constant (0.0f));
 
     // 50 ms after the stop (when the stages' DC has settled), over 40 ms.
     const double tau = 1.0 / (3e-4 * rate) * 1000.0, startMs = 50.0, windowMs = 40.0;
-    const double meanPresence = std::exp(-startMs / tau) * tau / windowMs * (1.0 - std::exp(-windowMs / tau));
-    EXPECT_NEAR(sineAmplitude(tail, 100.0, rate, 45 + samples(startMs), 4) / (6.4e-6 * meanPresence), 1.0, 0.2);
-    EXPECT_LT(sineAmplitude(tail, 100.0, rate, samples(1000), 4), 2e-7);
+    const double meanPresence = std::exp (-startMs / tau) * tau / windowMs * (1.0 - std::exp (-windowMs / tau));
+    EXPECT_NEAR (sineAmplitude (tail, 100.0, rate, 45 + samples (startMs), 4) / (6.4e-6 * meanPresence), 1.0, 0.2);
+    EXPECT_LT (sineAmplitude (tail, 100.0, rate, samples (1000), 4), 2e-7);
 
     // What remains is the white floor of about 3.9e-6 peak.
-    const float floorPeak = peak(tail, samples(1200), samples(1500));
-    EXPECT_GT(floorPeak, 3.0e-6f);
-    EXPECT_LT(floorPeak, 4.5e-6f);
+    const float floorPeak = peak (tail, samples (1200), samples (1500));
+    EXPECT_GT (floorPeak, 3.0e-6f);
+    EXPECT_LT (floorPeak, 4.5e-6f);
 }
 
-TEST(ChannelStrip, RecoversFromNonFiniteAndHugeInput)
+TEST (ChannelStrip, RecoversFromNonFiniteAndHugeInput)
 {
     // A burst of bad samples in a 1 kHz programme, or in the key of a keyed
     // compressor: the output stays finite and, once the burst has gone,
@@ -388,7 +422,7 @@ TEST(ChannelStrip, RecoversFromNonFiniteAndHugeInput)
     const float bad[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                           -std::numeric_limits<float>::infinity(), 1e30f, -1e30f };
 
-    ParameterSnapshot full = micSettings(30.0f);
+    ParameterSnapshot full = micSettings (30.0f);
     full.inPad = true;
     full.hpfOn = full.lpfOn = true;
     full.compOn = true;
@@ -403,33 +437,42 @@ TEST(ChannelStrip, RecoversFromNonFiniteAndHugeInput)
     keyed.gateMode = 0;
     keyed.gateKey = true;
 
-    struct Case { const char* name; ParameterSnapshot settings; bool inKey; double recoveryMs; };
+    struct Case
+    {
+        const char* name;
+        ParameterSnapshot settings;
+        bool inKey;
+        double recoveryMs;
+    };
     const Case cases[] = {
         { "line path", ParameterSnapshot {}, false, 500.0 },
-        { "microphone path", micSettings(50.0f), false, 4500.0 },
+        { "microphone path", micSettings (50.0f), false, 4500.0 },
         { "every section", full, false, 4500.0 },
         { "key input", keyed, true, 500.0 },
     };
-    const std::size_t burstStart = samples(100), burstEnd = burstStart + 16;
-    const auto programme = sine(1000.0, 0.1);
+    const std::size_t burstStart = samples (100), burstEnd = burstStart + 16;
+    const auto programme = sine (1000.0, 0.1);
 
     for (const auto& c : cases)
     {
-        const std::size_t measureStart = burstEnd + samples(c.recoveryMs), length = measureStart + samples(25);
-        auto reference = makeStrip(c.settings);
-        const auto expected = run(*reference, length, programme);
+        const std::size_t measureStart = burstEnd + samples (c.recoveryMs), length = measureStart + samples (25);
+        auto reference = makeStrip (c.settings);
+        const auto expected = run (*reference, length, programme);
         for (const float value : bad)
         {
-            const auto burst = [&](std::size_t i, float normal) {
+            const auto burst = [&] (std::size_t i, float normal)
+            {
                 return i >= burstStart && i < burstEnd ? value : normal;
             };
-            auto strip = makeStrip(c.settings);
-            const auto out = run(
-                *strip, length, [&](std::size_t i) { return c.inKey ? programme(i) : burst(i, programme(i)); },
-                [&](std::size_t i) { return c.inKey ? burst(i, 0.0f) : 0.0f; });
+            auto strip = makeStrip (c.settings);
+            const auto out = run (
+                *strip, length, [&] (std::size_t i)
+                { return c.inKey ? programme (i) : burst (i, programme (i)); },
+                [&] (std::size_t i)
+                { return c.inKey ? burst (i, 0.0f) : 0.0f; });
             for (std::size_t i = 0; i < out.size(); ++i)
-                ASSERT_TRUE(std::isfinite(out[i])) << value << " into the " << c.name << ", sample " << i;
-            EXPECT_NEAR(levelDb(out, 0.1, measureStart), levelDb(expected, 0.1, measureStart), 0.05)
+                ASSERT_TRUE (std::isfinite (out[i])) << value << " into the " << c.name << ", sample " << i;
+            EXPECT_NEAR (levelDb (out, 0.1, measureStart), levelDb (expected, 0.1, measureStart), 0.05)
                 << value << " into the " << c.name;
         }
     }

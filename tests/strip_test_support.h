@@ -13,41 +13,45 @@ namespace striptest
 {
 constexpr double rate = 48000.0;
 
-inline std::unique_ptr<ChannelStrip> makeStrip(const ParameterSnapshot& settings, double sampleRate = rate)
+inline std::unique_ptr<ChannelStrip> makeStrip (const ParameterSnapshot& settings, double sampleRate = rate)
 {
     auto strip = std::make_unique<ChannelStrip>();
-    strip->prepare(sampleRate);
-    strip->setParameters(settings);
+    strip->prepare (sampleRate);
+    strip->setParameters (settings);
     return strip;
 }
 
 // Runs `length` samples; input and key are functions of the sample index.
-inline std::vector<float> run(ChannelStrip& strip, std::size_t length, const std::function<float(std::size_t)>& input,
-                              const std::function<float(std::size_t)>& key = [](std::size_t) { return 0.0f; })
+inline std::vector<float> run (
+    ChannelStrip& strip, std::size_t length, const std::function<float (std::size_t)>& input,
+    const std::function<float (std::size_t)>& key = [] (std::size_t)
+    { return 0.0f; })
 {
-    std::vector<float> out(length);
+    std::vector<float> out (length);
     for (std::size_t i = 0; i < length; ++i)
-        out[i] = strip.processSample(input(i), key(i));
+        out[i] = strip.processSample (input (i), key (i));
     return out;
 }
 
-inline std::function<float(std::size_t)> constant(float value)
+inline std::function<float (std::size_t)> constant (float value)
 {
-    return [value](std::size_t) { return value; };
+    return [value] (std::size_t)
+    { return value; };
 }
 
-inline std::function<float(std::size_t)> sine(double frequency, double amplitude)
+inline std::function<float (std::size_t)> sine (double frequency, double amplitude)
 {
-    return [=](std::size_t i) { return sineSample(frequency, rate, static_cast<long>(i), amplitude); };
+    return [=] (std::size_t i)
+    { return sineSample (frequency, rate, static_cast<long> (i), amplitude); };
 }
 
-inline float dbToGain(float db)
+inline float dbToGain (float db)
 {
-    return std::pow(10.0f, db / 20.0f);
+    return std::pow (10.0f, db / 20.0f);
 }
 
-inline std::size_t samples(double milliseconds)
+inline std::size_t samples (double milliseconds)
 {
-    return static_cast<std::size_t>(milliseconds * rate / 1000.0 + 0.5);
+    return static_cast<std::size_t> (milliseconds * rate / 1000.0 + 0.5);
 }
 } // namespace striptest

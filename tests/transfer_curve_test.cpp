@@ -30,7 +30,10 @@ TEST (TransferLookup, ClampsInterpolatesAndKeepsEveryIndexInRange)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
 
-    struct Case { double x, expected; };
+    struct Case
+    {
+        double x, expected;
+    };
     const Case cases[] = {
         { -range, values.front() },
         { -100.0, values.front() },
@@ -51,7 +54,8 @@ TEST (TransferLookup, ClampsInterpolatesAndKeepsEveryIndexInRange)
 TEST (TransferSweep, VisitsFourRampsStoppingShortOfEachEnd)
 {
     std::vector<double> xs;
-    transfer::sweep (8.0, 4, [&] (double x) { xs.push_back (x); });
+    transfer::sweep (8.0, 4, [&] (double x)
+                     { xs.push_back (x); });
 
     const std::vector<double> expected { 0, 2, 4, 6,
                                          8, 6, 4, 2, 0, -2, -4, -6,

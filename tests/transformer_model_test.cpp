@@ -105,7 +105,10 @@ TEST (TransformerModel, SilenceFromRestStaysExactSilence)
 
 TEST (TransformerModel, FullMagnetisationGivesTheGainLimits)
 {
-    struct Case { float magnetisation, x, gain; };
+    struct Case
+    {
+        float magnetisation, x, gain;
+    };
     const Case cases[] = { { 1.0f, 0.5f, 0.94f }, { -1.0f, -0.5f, 0.86f } };
 
     for (const auto& c : cases)
@@ -121,7 +124,10 @@ TEST (TransformerModel, FullMagnetisationGivesTheGainLimits)
 TEST (TransformerModel, PrepareTakesTheParametersWrittenBeforeIt)
 {
     // Deeper gain terms move the limits: 1 - w + A and 1 - w - A.
-    struct Case { float magnetisation, x, gain; };
+    struct Case
+    {
+        float magnetisation, x, gain;
+    };
     const Case cases[] = { { 1.0f, 0.5f, 0.85f }, { -1.0f, -0.5f, 0.75f } };
 
     for (const auto& c : cases)
@@ -137,7 +143,10 @@ TEST (TransformerModel, PrepareTakesTheParametersWrittenBeforeIt)
 
 TEST (TransformerModel, GainStaysBetweenTheLimitsAndMagnetisationWithinSaturation)
 {
-    struct Drive { double amplitude, hz; };
+    struct Drive
+    {
+        double amplitude, hz;
+    };
     const Drive drives[] = { { 0.1, 1000.0 }, { 1.0, 20.0 }, { 8.0, 5.0 }, { 1e6, 40.0 } };
 
     for (const auto& d : drives)
@@ -176,7 +185,10 @@ TEST (TransformerModel, MagnetisationOnlyMovesWithTheField)
 TEST (TransformerModel, SinglePrecisionTracksTheLawInDoublePrecision)
 {
     // Small fields included: every zero crossing of the field passes them.
-    struct Drive { double amplitude, hz; };
+    struct Drive
+    {
+        double amplitude, hz;
+    };
     const Drive drives[] = { { 0.01, 20.0 }, { 0.1, 200.0 }, { 1.0, 20.0 }, { 1.0, 2000.0 }, { 4.0, 200.0 } };
 
     for (const auto& d : drives)

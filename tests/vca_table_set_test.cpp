@@ -12,8 +12,10 @@ using namespace norvwirn;
 
 TEST (VcaTableSet, InstanceIsBuiltOnceEvenWhenRequestedConcurrently)
 {
-    auto first = std::async (std::launch::async, [] { return &VcaTableSet::instance(); });
-    auto second = std::async (std::launch::async, [] { return &VcaTableSet::instance(); });
+    auto first = std::async (std::launch::async, []
+                             { return &VcaTableSet::instance(); });
+    auto second = std::async (std::launch::async, []
+                              { return &VcaTableSet::instance(); });
 
     const auto* set = first.get();
     EXPECT_EQ (second.get(), set);

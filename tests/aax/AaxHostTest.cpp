@@ -66,10 +66,27 @@ protected:
 
 // Settings away from the defaults, touching every section of the strip.
 const std::vector<std::pair<const char*, double>> nonDefaultSettings {
-    { "inLine", 1.0 }, { "lineGain", 0.7 }, { "phase", 1.0 }, { "hpfOn", 1.0 }, { "hpfHz", 0.4 },
-    { "lpfOn", 1.0 }, { "lpfHz", 0.3 }, { "gateMode", 0.5 }, { "gateThr", 0.3 }, { "compOn", 1.0 },
-    { "compThr", 0.2 }, { "compRatio", 0.8 }, { "compAuto", 0.0 }, { "eqOn", 1.0 }, { "loGain", 0.8 },
-    { "m1Gain", 0.2 }, { "m2Q", 0.7 }, { "hiGain", 0.75 }, { "fader", 0.7 }, { "outTrim", 0.6 }, { "linkMode", 1.0 },
+    { "inLine", 1.0 },
+    { "lineGain", 0.7 },
+    { "phase", 1.0 },
+    { "hpfOn", 1.0 },
+    { "hpfHz", 0.4 },
+    { "lpfOn", 1.0 },
+    { "lpfHz", 0.3 },
+    { "gateMode", 0.5 },
+    { "gateThr", 0.3 },
+    { "compOn", 1.0 },
+    { "compThr", 0.2 },
+    { "compRatio", 0.8 },
+    { "compAuto", 0.0 },
+    { "eqOn", 1.0 },
+    { "loGain", 0.8 },
+    { "m1Gain", 0.2 },
+    { "m2Q", 0.7 },
+    { "hiGain", 0.75 },
+    { "fader", 0.7 },
+    { "outTrim", 0.6 },
+    { "linkMode", 1.0 },
 };
 
 const std::vector<std::pair<const char*, double>> movedSettings { { "fader", 0.5 }, { "compThr", 0.05 }, { "hiShelf", 0.0 } };
@@ -264,7 +281,12 @@ TEST_F (AaxModuleTest, DescribesTheControlParametersAndMasterBypass)
         EXPECT_EQ (fresh.get (actual.id.c_str()), actual.defaultNormalised);
     }
 
-    struct Case { const char* id; double minimum, maximum, defaultNormalised; int32_t steps; };
+    struct Case
+    {
+        const char* id;
+        double minimum, maximum, defaultNormalised;
+        int32_t steps;
+    };
     const Case cases[] {
         { "inGain", 20.0, 70.0, 0.0, 0 },
         { "phase", 0.0, 1.0, 0.0, 2 },
@@ -276,7 +298,8 @@ TEST_F (AaxModuleTest, DescribesTheControlParametersAndMasterBypass)
 
     for (const auto& c : cases)
     {
-        const auto found = std::find_if (described.begin(), described.end(), [&] (const auto& p) { return p.id == c.id; });
+        const auto found = std::find_if (described.begin(), described.end(), [&] (const auto& p)
+                                         { return p.id == c.id; });
         ASSERT_NE (found, described.end()) << c.id;
         EXPECT_EQ (found->minimum, c.minimum) << c.id;
         EXPECT_EQ (found->maximum, c.maximum) << c.id;
@@ -296,7 +319,12 @@ TEST_F (AaxModuleTest, DescribesTheControlParametersAndMasterBypass)
 
 TEST_F (AaxModuleTest, DescribesOneHostMeterPerMeterParameter)
 {
-    struct Case { const char* id; const char* name; int32_t kind; };
+    struct Case
+    {
+        const char* id;
+        const char* name;
+        int32_t kind;
+    };
     const Case expected[] {
         { "grComp", "Comp Gain Reduction", NAX_METER_COMPRESSOR_GAIN_REDUCTION },
         { "grGate", "Gate Gain Reduction", NAX_METER_GATE_GAIN_REDUCTION },
@@ -324,7 +352,12 @@ TEST_F (AaxModuleTest, DescribesOneHostMeterPerMeterParameter)
 
 TEST_F (AaxModuleTest, ProcessesBitForBitLikeTheProcessorInProcess)
 {
-    struct Case { const char* name; int32_t stem; bool inPlace; };
+    struct Case
+    {
+        const char* name;
+        int32_t stem;
+        bool inPlace;
+    };
     const Case cases[] { { "mono, in place", NAX_STEM_MONO, true }, { "stereo, separate buffers", NAX_STEM_STEREO, false } };
     const int blockSizes[] { 512, 480, 1, 0, 333, 512, 77, 512 };
     constexpr size_t moveAfterBlock = 4;
@@ -392,10 +425,14 @@ TEST_F (AaxModuleTest, ProcessesBitForBitLikeTheProcessorInProcess)
 
 TEST_F (AaxModuleTest, MovesParametersAsTheHostSetsThem)
 {
-    struct Case { const char* id; double set, read; };
+    struct Case
+    {
+        const char* id;
+        double set, read;
+    };
     const Case cases[] {
-        { "outTrim", 0.25, 0.25 },        // continuous: as set
-        { "gateMode", 0.4, 0.5 },         // three choices: snaps to the nearest
+        { "outTrim", 0.25, 0.25 }, // continuous: as set
+        { "gateMode", 0.4, 0.5 },  // three choices: snaps to the nearest
         { "gateMode", 0.9, 1.0 },
         { "masterBypass", 0.6, 1.0 },
         { "masterBypass", 0.0, 0.0 },
@@ -475,7 +512,7 @@ TEST_F (AaxModuleTest, PreparesAgainForAnotherStemAndSurvivesARefusedOne)
 
     ASSERT_EQ (effectInstance.prepare (44100.0, 64, NAX_STEM_MONO), NAX_OK);
     EXPECT_EQ (factory->process (effectInstance.get(), &stereo), NAX_ERROR_INVALID_ARGUMENT);
-    EXPECT_EQ (factory->process (effectInstance.get(), &mono), NAX_ERROR_INVALID_ARGUMENT);   // 512 frames > 64
+    EXPECT_EQ (factory->process (effectInstance.get(), &mono), NAX_ERROR_INVALID_ARGUMENT); // 512 frames > 64
 
     const NaxAudioBlock shortMono { pointers.data(), 1, pointers.data(), 1, 64, nullptr, 0 };
     EXPECT_EQ (factory->process (effectInstance.get(), &shortMono), NAX_OK);
@@ -503,60 +540,161 @@ TEST_F (AaxModuleTest, RefusesBadCallsAndChangesNothing)
     const NaxEffectFactory* found = nullptr;
     const NaxRegistry noCallbacks { nullptr, nullptr, nullptr };
     const auto nan = std::numeric_limits<double>::quiet_NaN();
-    const auto block = [&] (int32_t numInputs, int32_t numOutputs, int32_t frames) {
+    const auto block = [&] (int32_t numInputs, int32_t numOutputs, int32_t frames)
+    {
         return NaxAudioBlock { inputs.data(), numInputs, outputs.data(), numOutputs, frames, meters.data(), (int32_t) meters.size() };
     };
-    const auto process = [&] (NaxAudioBlock b) { return f.process (instance, &b); };
+    const auto process = [&] (NaxAudioBlock b)
+    { return f.process (instance, &b); };
 
-    struct Case { const char* what; std::function<NaxResult()> call; NaxResult expected; };
+    struct Case
+    {
+        const char* what;
+        std::function<NaxResult()> call;
+        NaxResult expected;
+    };
     const Case cases[] {
-        { "version into null", [&] { return entry().getSdkVersion (nullptr); }, NAX_ERROR_NULL_POINTER },
-        { "register into null", [&] { return entry().registerPlugin (nullptr); }, NAX_ERROR_NULL_POINTER },
-        { "register without callbacks", [&] { return entry().registerPlugin (&noCallbacks); }, NAX_ERROR_NULL_POINTER },
-        { "components into null", [&] { return entry().registerComponent (nullptr); }, NAX_ERROR_NULL_POINTER },
-        { "components without callbacks", [&] { return entry().registerComponent (&noCallbacks); }, NAX_ERROR_NULL_POINTER },
-        { "factory of null", [&] { return entry().getClassFactory (nullptr, &found); }, NAX_ERROR_NULL_POINTER },
-        { "factory into null", [&] { return entry().getClassFactory (effectId, nullptr); }, NAX_ERROR_NULL_POINTER },
-        { "factory of another class", [&] { return entry().getClassFactory ("com.norvaudio.other", &found); }, NAX_ERROR_UNKNOWN_ID },
-        { "create into null", [&] { return f.create (nullptr); }, NAX_ERROR_NULL_POINTER },
-        { "destroy null", [&] { return f.destroy (nullptr); }, NAX_ERROR_NULL_POINTER },
-        { "prepare null", [&] { return f.prepare (nullptr, sampleRate, 256, { 2, 2 }); }, NAX_ERROR_NULL_POINTER },
-        { "prepare at rate 0", [&] { return f.prepare (instance, 0.0, 256, { 2, 2 }); }, NAX_ERROR_INVALID_ARGUMENT },
-        { "prepare at negative rate", [&] { return f.prepare (instance, -48000.0, 256, { 2, 2 }); }, NAX_ERROR_INVALID_ARGUMENT },
-        { "prepare at NaN rate", [&] { return f.prepare (instance, nan, 256, { 2, 2 }); }, NAX_ERROR_INVALID_ARGUMENT },
-        { "prepare for no frames", [&] { return f.prepare (instance, sampleRate, 0, { 2, 2 }); }, NAX_ERROR_INVALID_ARGUMENT },
-        { "prepare mono to stereo", [&] { return f.prepare (instance, sampleRate, 256, { 1, 2 }); }, NAX_ERROR_INVALID_ARGUMENT },
-        { "prepare stereo to mono", [&] { return f.prepare (instance, sampleRate, 256, { 2, 1 }); }, NAX_ERROR_INVALID_ARGUMENT },
-        { "prepare six channels", [&] { return f.prepare (instance, sampleRate, 256, { 6, 6 }); }, NAX_ERROR_INVALID_ARGUMENT },
-        { "prepare no channels", [&] { return f.prepare (instance, sampleRate, 256, { 0, 0 }); }, NAX_ERROR_INVALID_ARGUMENT },
-        { "process null instance", [&] { const auto b = block (2, 2, 256); return f.process (nullptr, &b); }, NAX_ERROR_NULL_POINTER },
-        { "process null block", [&] { return f.process (instance, nullptr); }, NAX_ERROR_NULL_POINTER },
-        { "process unprepared", [&] { const auto b = block (2, 2, 256); return f.process (unprepared.get(), &b); }, NAX_ERROR_NOT_PREPARED },
-        { "process mono into stereo", [&] { return process (block (1, 2, 256)); }, NAX_ERROR_INVALID_ARGUMENT },
-        { "process stereo into mono", [&] { return process (block (2, 1, 256)); }, NAX_ERROR_INVALID_ARGUMENT },
-        { "process six channels", [&] { return process (block (6, 6, 256)); }, NAX_ERROR_INVALID_ARGUMENT },
-        { "process past the prepared size", [&] { return process (block (2, 2, 257)); }, NAX_ERROR_INVALID_ARGUMENT },
-        { "process negative frames", [&] { return process (block (2, 2, -1)); }, NAX_ERROR_INVALID_ARGUMENT },
-        { "process null inputs", [&] { auto b = block (2, 2, 256); b.inputs = nullptr; return process (b); }, NAX_ERROR_NULL_POINTER },
-        { "process a null channel", [&] { auto b = block (2, 2, 256); b.inputs = inputsWithHole; return process (b); }, NAX_ERROR_NULL_POINTER },
-        { "process meters into null", [&] { auto b = block (2, 2, 256); b.meters = nullptr; return process (b); }, NAX_ERROR_NULL_POINTER },
-        { "process negative meters", [&] { auto b = block (2, 2, 256); b.numMeters = -1; return process (b); }, NAX_ERROR_INVALID_ARGUMENT },
-        { "set null ID", [&] { return f.setParameter (instance, nullptr, 0.5); }, NAX_ERROR_NULL_POINTER },
-        { "set unknown ID", [&] { return f.setParameter (instance, "noSuchParameter", 0.5); }, NAX_ERROR_UNKNOWN_ID },
-        { "set a meter", [&] { return f.setParameter (instance, "grComp", 0.5); }, NAX_ERROR_UNKNOWN_ID },
-        { "set NaN", [&] { return f.setParameter (instance, "fader", nan); }, NAX_ERROR_INVALID_ARGUMENT },
-        { "set below 0", [&] { return f.setParameter (instance, "fader", -0.1); }, NAX_ERROR_INVALID_ARGUMENT },
-        { "set above 1", [&] { return f.setParameter (instance, "masterBypass", 1.5); }, NAX_ERROR_INVALID_ARGUMENT },
-        { "set on null", [&] { return f.setParameter (nullptr, "fader", 0.5); }, NAX_ERROR_NULL_POINTER },
-        { "get null ID", [&] { return f.getParameter (instance, nullptr, &value); }, NAX_ERROR_NULL_POINTER },
-        { "get into null", [&] { return f.getParameter (instance, "fader", nullptr); }, NAX_ERROR_NULL_POINTER },
-        { "get unknown ID", [&] { return f.getParameter (instance, "noSuchParameter", &value); }, NAX_ERROR_UNKNOWN_ID },
-        { "latency into null", [&] { return f.getLatency (instance, nullptr); }, NAX_ERROR_NULL_POINTER },
-        { "latency of null", [&] { return f.getLatency (nullptr, &samples); }, NAX_ERROR_NULL_POINTER },
-        { "state to no writer", [&] { return f.getState (instance, nullptr, nullptr); }, NAX_ERROR_NULL_POINTER },
-        { "restore from null", [&] { return f.setState (instance, nullptr, 16); }, NAX_ERROR_NULL_POINTER },
-        { "restore nothing", [&] { return f.setState (instance, stateBefore.data(), 0); }, NAX_ERROR_INVALID_ARGUMENT },
-        { "restore on null", [&] { return f.setState (nullptr, stateBefore.data(), stateBefore.size()); }, NAX_ERROR_NULL_POINTER },
+        { "version into null", [&]
+          { return entry().getSdkVersion (nullptr); },
+          NAX_ERROR_NULL_POINTER },
+        { "register into null", [&]
+          { return entry().registerPlugin (nullptr); },
+          NAX_ERROR_NULL_POINTER },
+        { "register without callbacks", [&]
+          { return entry().registerPlugin (&noCallbacks); },
+          NAX_ERROR_NULL_POINTER },
+        { "components into null", [&]
+          { return entry().registerComponent (nullptr); },
+          NAX_ERROR_NULL_POINTER },
+        { "components without callbacks", [&]
+          { return entry().registerComponent (&noCallbacks); },
+          NAX_ERROR_NULL_POINTER },
+        { "factory of null", [&]
+          { return entry().getClassFactory (nullptr, &found); },
+          NAX_ERROR_NULL_POINTER },
+        { "factory into null", [&]
+          { return entry().getClassFactory (effectId, nullptr); },
+          NAX_ERROR_NULL_POINTER },
+        { "factory of another class", [&]
+          { return entry().getClassFactory ("com.norvaudio.other", &found); },
+          NAX_ERROR_UNKNOWN_ID },
+        { "create into null", [&]
+          { return f.create (nullptr); },
+          NAX_ERROR_NULL_POINTER },
+        { "destroy null", [&]
+          { return f.destroy (nullptr); },
+          NAX_ERROR_NULL_POINTER },
+        { "prepare null", [&]
+          { return f.prepare (nullptr, sampleRate, 256, { 2, 2 }); },
+          NAX_ERROR_NULL_POINTER },
+        { "prepare at rate 0", [&]
+          { return f.prepare (instance, 0.0, 256, { 2, 2 }); },
+          NAX_ERROR_INVALID_ARGUMENT },
+        { "prepare at negative rate", [&]
+          { return f.prepare (instance, -48000.0, 256, { 2, 2 }); },
+          NAX_ERROR_INVALID_ARGUMENT },
+        { "prepare at NaN rate", [&]
+          { return f.prepare (instance, nan, 256, { 2, 2 }); },
+          NAX_ERROR_INVALID_ARGUMENT },
+        { "prepare for no frames", [&]
+          { return f.prepare (instance, sampleRate, 0, { 2, 2 }); },
+          NAX_ERROR_INVALID_ARGUMENT },
+        { "prepare mono to stereo", [&]
+          { return f.prepare (instance, sampleRate, 256, { 1, 2 }); },
+          NAX_ERROR_INVALID_ARGUMENT },
+        { "prepare stereo to mono", [&]
+          { return f.prepare (instance, sampleRate, 256, { 2, 1 }); },
+          NAX_ERROR_INVALID_ARGUMENT },
+        { "prepare six channels", [&]
+          { return f.prepare (instance, sampleRate, 256, { 6, 6 }); },
+          NAX_ERROR_INVALID_ARGUMENT },
+        { "prepare no channels", [&]
+          { return f.prepare (instance, sampleRate, 256, { 0, 0 }); },
+          NAX_ERROR_INVALID_ARGUMENT },
+        { "process null instance", [&]
+          { const auto b = block (2, 2, 256); return f.process (nullptr, &b); },
+          NAX_ERROR_NULL_POINTER },
+        { "process null block", [&]
+          { return f.process (instance, nullptr); },
+          NAX_ERROR_NULL_POINTER },
+        { "process unprepared", [&]
+          { const auto b = block (2, 2, 256); return f.process (unprepared.get(), &b); },
+          NAX_ERROR_NOT_PREPARED },
+        { "process mono into stereo", [&]
+          { return process (block (1, 2, 256)); },
+          NAX_ERROR_INVALID_ARGUMENT },
+        { "process stereo into mono", [&]
+          { return process (block (2, 1, 256)); },
+          NAX_ERROR_INVALID_ARGUMENT },
+        { "process six channels", [&]
+          { return process (block (6, 6, 256)); },
+          NAX_ERROR_INVALID_ARGUMENT },
+        { "process past the prepared size", [&]
+          { return process (block (2, 2, 257)); },
+          NAX_ERROR_INVALID_ARGUMENT },
+        { "process negative frames", [&]
+          { return process (block (2, 2, -1)); },
+          NAX_ERROR_INVALID_ARGUMENT },
+        { "process null inputs", [&]
+          { auto b = block (2, 2, 256); b.inputs = nullptr; return process (b); },
+          NAX_ERROR_NULL_POINTER },
+        { "process a null channel", [&]
+          { auto b = block (2, 2, 256); b.inputs = inputsWithHole; return process (b); },
+          NAX_ERROR_NULL_POINTER },
+        { "process meters into null", [&]
+          { auto b = block (2, 2, 256); b.meters = nullptr; return process (b); },
+          NAX_ERROR_NULL_POINTER },
+        { "process negative meters", [&]
+          { auto b = block (2, 2, 256); b.numMeters = -1; return process (b); },
+          NAX_ERROR_INVALID_ARGUMENT },
+        { "set null ID", [&]
+          { return f.setParameter (instance, nullptr, 0.5); },
+          NAX_ERROR_NULL_POINTER },
+        { "set unknown ID", [&]
+          { return f.setParameter (instance, "noSuchParameter", 0.5); },
+          NAX_ERROR_UNKNOWN_ID },
+        { "set a meter", [&]
+          { return f.setParameter (instance, "grComp", 0.5); },
+          NAX_ERROR_UNKNOWN_ID },
+        { "set NaN", [&]
+          { return f.setParameter (instance, "fader", nan); },
+          NAX_ERROR_INVALID_ARGUMENT },
+        { "set below 0", [&]
+          { return f.setParameter (instance, "fader", -0.1); },
+          NAX_ERROR_INVALID_ARGUMENT },
+        { "set above 1", [&]
+          { return f.setParameter (instance, "masterBypass", 1.5); },
+          NAX_ERROR_INVALID_ARGUMENT },
+        { "set on null", [&]
+          { return f.setParameter (nullptr, "fader", 0.5); },
+          NAX_ERROR_NULL_POINTER },
+        { "get null ID", [&]
+          { return f.getParameter (instance, nullptr, &value); },
+          NAX_ERROR_NULL_POINTER },
+        { "get into null", [&]
+          { return f.getParameter (instance, "fader", nullptr); },
+          NAX_ERROR_NULL_POINTER },
+        { "get unknown ID", [&]
+          { return f.getParameter (instance, "noSuchParameter", &value); },
+          NAX_ERROR_UNKNOWN_ID },
+        { "latency into null", [&]
+          { return f.getLatency (instance, nullptr); },
+          NAX_ERROR_NULL_POINTER },
+        { "latency of null", [&]
+          { return f.getLatency (nullptr, &samples); },
+          NAX_ERROR_NULL_POINTER },
+        { "state to no writer", [&]
+          { return f.getState (instance, nullptr, nullptr); },
+          NAX_ERROR_NULL_POINTER },
+        { "restore from null", [&]
+          { return f.setState (instance, nullptr, 16); },
+          NAX_ERROR_NULL_POINTER },
+        { "restore nothing", [&]
+          { return f.setState (instance, stateBefore.data(), 0); },
+          NAX_ERROR_INVALID_ARGUMENT },
+        { "restore on null", [&]
+          { return f.setState (nullptr, stateBefore.data(), stateBefore.size()); },
+          NAX_ERROR_NULL_POINTER },
     };
 
     for (const auto& c : cases)
@@ -588,7 +726,11 @@ TEST_F (AaxModuleTest, StateItCannotReadLeavesTheStateAsItWas)
     for (const char* text = "<PARAMS <<>> & ;"; *text != 0; ++text)
         garbage.push_back (*text);
 
-    struct Case { const char* what; std::vector<char> blob; };
+    struct Case
+    {
+        const char* what;
+        std::vector<char> blob;
+    };
     const Case cases[] {
         { "random bytes", noise },
         { "header alone", header },

@@ -40,9 +40,7 @@ namespace
 
     Effect copyOf (const NaxEffectDescription& description)
     {
-        Effect effect { text (description.manufacturer), text (description.name), text (description.effectId),
-                        description.versionMajor, description.versionMinor, description.versionPatch,
-                        description.category, description.manufacturerId, description.productId, {}, {}, {} };
+        Effect effect { text (description.manufacturer), text (description.name), text (description.effectId), description.versionMajor, description.versionMinor, description.versionPatch, description.category, description.manufacturerId, description.productId, {}, {}, {} };
 
         for (int32_t i = 0; i < description.numStems; ++i)
             effect.stems.push_back (description.stems[i]);
@@ -122,8 +120,8 @@ Module::~Module()
 bool Module::hasEntryPoints() const
 {
     return entry.getSdkVersion != nullptr && entry.startup != nullptr && entry.registerPlugin != nullptr
-        && entry.registerComponent != nullptr && entry.getClassFactory != nullptr && entry.canUnloadNow != nullptr
-        && entry.shutdown != nullptr;
+           && entry.registerComponent != nullptr && entry.getClassFactory != nullptr && entry.canUnloadNow != nullptr
+           && entry.shutdown != nullptr;
 }
 
 bool Module::exports (const char* symbol) const

@@ -20,6 +20,6 @@ bool stateSurvivesArbitraryInput (TolmStripProcessor& target, TolmStripProcessor
         if (actual[i]->getValue() != expected[i]->getValue())
             return false;
 
-    return copy.savedGuiScale.load() == 1.0f   // the target's editor never applied a scale
-        && copy.guiScaleUserSet.load() == target.guiScaleUserSet.load();
+    return copy.savedGuiScale.load() == 1.0f // the target's editor never applied a scale
+           && copy.guiScaleUserSet.load() == target.guiScaleUserSet.load();
 }

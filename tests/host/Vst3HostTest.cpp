@@ -53,7 +53,7 @@ TEST (Vst3ModuleTest, FactoryDescribesAComponentAndAController)
         EXPECT_EQ (c.name, "Norv Audio Sarnel Channel");
         EXPECT_EQ (c.subCategories, "Fx|Dynamics|EQ");
         EXPECT_EQ (c.version, "1.2.4");
-        EXPECT_EQ (c.sdkVersion, "VST 3.7.2");   // the SDK this module is built with
+        EXPECT_EQ (c.sdkVersion, "VST 3.7.2"); // the SDK this module is built with
     }
 }
 
@@ -92,16 +92,21 @@ TEST_F (Vst3HostTest, HostSeesTheParametersOfTheProcessorPlusBypass)
 
 TEST_F (Vst3HostTest, HostReadsValueTextsAsTheUserSeesThem)
 {
-    struct Case { int index; float normalised; const char* text; };
+    struct Case
+    {
+        int index;
+        float normalised;
+        const char* text;
+    };
     const Case cases[] {
-        { 0, 0.0f, "20.00" },           // Mic Gain
+        { 0, 0.0f, "20.00" }, // Mic Gain
         { 0, 1.0f, "70.00" },
-        { 2, 1.0f, "On" },              // Phase Invert
-        { 10, 0.5f, "Expander" },       // Gate Mode
-        { 46, 1.0f, "Stereo" },         // Stereo Mode
-        { 47, 0.5f, "-6.0 dB" },        // Comp Gain Reduction
-        { 49, 1.0f, "0.0 dB" },         // Input Peak
-        { 52, 0.0f, "-60.0 dB" },       // Output RMS
+        { 2, 1.0f, "On" },        // Phase Invert
+        { 10, 0.5f, "Expander" }, // Gate Mode
+        { 46, 1.0f, "Stereo" },   // Stereo Mode
+        { 47, 0.5f, "-6.0 dB" },  // Comp Gain Reduction
+        { 49, 1.0f, "0.0 dB" },   // Input Peak
+        { 52, 0.0f, "-60.0 dB" }, // Output RMS
     };
 
     for (const auto& c : cases)
@@ -110,7 +115,11 @@ TEST_F (Vst3HostTest, HostReadsValueTextsAsTheUserSeesThem)
 
 TEST_F (Vst3HostTest, HostIsOfferedOnlyMatchingMonoOrStereoLayouts)
 {
-    struct Case { Set input, output; bool accepted; };
+    struct Case
+    {
+        Set input, output;
+        bool accepted;
+    };
     const Case cases[] {
         { Set::mono(), Set::mono(), true },
         { Set::stereo(), Set::stereo(), true },

@@ -11,9 +11,7 @@ namespace
 {
     juce::File moduleLibrary()
     {
-        return bundle().getChildFile ("Contents")
-                       .getChildFile ("x86_64-linux")
-                       .getChildFile (bundle().getFileNameWithoutExtension() + ".so");
+        return bundle().getChildFile ("Contents").getChildFile ("x86_64-linux").getChildFile (bundle().getFileNameWithoutExtension() + ".so");
     }
 
     juce::String fromAscii (const char* text, size_t capacity)
@@ -22,7 +20,10 @@ namespace
     }
 
     template <size_t N>
-    juce::String fromAscii (const char (&text)[N]) { return fromAscii (text, N); }
+    juce::String fromAscii (const char (&text)[N])
+    {
+        return fromAscii (text, N);
+    }
 
     // The host side of a block's output parameter changes: one queue per
     // parameter, keeping only the points' values. Lives on the caller's stack.
@@ -34,7 +35,11 @@ namespace
             Steinberg::Vst::ParamID id = 0;
             std::vector<double> values;
 
-            Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** obj) override { *obj = nullptr; return Steinberg::kNoInterface; }
+            Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** obj) override
+            {
+                *obj = nullptr;
+                return Steinberg::kNoInterface;
+            }
             Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
             Steinberg::uint32 PLUGIN_API release() override { return 1; }
             Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return id; }
@@ -60,7 +65,11 @@ namespace
 
         std::vector<std::unique_ptr<Queue>> queues;
 
-        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** obj) override { *obj = nullptr; return Steinberg::kNoInterface; }
+        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** obj) override
+        {
+            *obj = nullptr;
+            return Steinberg::kNoInterface;
+        }
         Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
         Steinberg::uint32 PLUGIN_API release() override { return 1; }
         Steinberg::int32 PLUGIN_API getParameterCount() override { return (Steinberg::int32) queues.size(); }
@@ -115,7 +124,7 @@ FactoryInfo readFactory()
     using namespace Steinberg;
     using EntryFunction = bool (*) (void*);
     using ExitFunction = bool (*)();
-    using GetFactoryFunction = IPluginFactory* (*)();
+    using GetFactoryFunction = IPluginFactory* (*) ();
 
     FactoryInfo info;
     juce::DynamicLibrary library;

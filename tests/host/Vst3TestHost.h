@@ -10,43 +10,43 @@
 // plug-in scanner sees.
 namespace vst3host
 {
-    // The bundle in the build tree.
-    juce::File bundle();
+// The bundle in the build tree.
+juce::File bundle();
 
-    // What the host's scanner lists for the bundle (one entry expected).
-    juce::OwnedArray<juce::PluginDescription> scan();
+// What the host's scanner lists for the bundle (one entry expected).
+juce::OwnedArray<juce::PluginDescription> scan();
 
-    // Lets the message thread deliver what a plug-in posts to its host there
-    // (latency changes, parameter and meter updates), as a DAW's would.
-    void pumpMessages (int milliseconds = 200);
+// Lets the message thread deliver what a plug-in posts to its host there
+// (latency changes, parameter and meter updates), as a DAW's would.
+void pumpMessages (int milliseconds = 200);
 
-    // A new instance, created as a host creates one; null on failure.
-    std::unique_ptr<juce::AudioPluginInstance> createInstance (double sampleRate = 48000.0, int blockSize = 512);
+// A new instance, created as a host creates one; null on failure.
+std::unique_ptr<juce::AudioPluginInstance> createInstance (double sampleRate = 48000.0, int blockSize = 512);
 
-    struct ClassInfo
-    {
-        juce::String name, category, subCategories, vendor, version, sdkVersion;
-    };
+struct ClassInfo
+{
+    juce::String name, category, subCategories, vendor, version, sdkVersion;
+};
 
-    struct FactoryInfo
-    {
-        juce::String vendor;
-        std::vector<ClassInfo> classes;
-        bool hasEntryPoints = false;   // ModuleEntry, ModuleExit and GetPluginFactory are exported
-    };
+struct FactoryInfo
+{
+    juce::String vendor;
+    std::vector<ClassInfo> classes;
+    bool hasEntryPoints = false; // ModuleEntry, ModuleExit and GetPluginFactory are exported
+};
 
-    // Processes one block of the main bus straight through the plug-in's VST3
-    // audio interface, as a DAW does, and returns what the plug-in reported in
-    // the block's output parameter changes (its meters): the last value of each,
-    // by the host's parameter index. Only a prepared instance can process.
-    std::map<int, double> processReadingOutputParameters (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& mainBus);
+// Processes one block of the main bus straight through the plug-in's VST3
+// audio interface, as a DAW does, and returns what the plug-in reported in
+// the block's output parameter changes (its meters): the last value of each,
+// by the host's parameter index. Only a prepared instance can process.
+std::map<int, double> processReadingOutputParameters (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& mainBus);
 
-    // The module's factory, read through the VST3 interfaces themselves.
-    FactoryInfo readFactory();
+// The module's factory, read through the VST3 interfaces themselves.
+FactoryInfo readFactory();
 
-    // A JUCE host keeps a VST3 plug-in's state as the component's and the
-    // controller's streams, base64-encoded in XML. These reach the component's
-    // stream, which begins with the processor's own state blob.
-    juce::MemoryBlock componentState (const juce::MemoryBlock& hostState);
-    juce::MemoryBlock hostStateWithComponent (const juce::MemoryBlock& componentState);
+// A JUCE host keeps a VST3 plug-in's state as the component's and the
+// controller's streams, base64-encoded in XML. These reach the component's
+// stream, which begins with the processor's own state blob.
+juce::MemoryBlock componentState (const juce::MemoryBlock& hostState);
+juce::MemoryBlock hostStateWithComponent (const juce::MemoryBlock& componentState);
 }

@@ -7,7 +7,13 @@ namespace
 {
 using Category = juce::AudioProcessorParameter::Category;
 
-enum class Kind { control, toggle, choice, meter };
+enum class Kind
+{
+    control,
+    toggle,
+    choice,
+    meter
+};
 
 struct ParameterRow
 {
@@ -128,9 +134,15 @@ TEST_F (ParameterLayoutTest, EveryParameterMatchesTheTableInHostOrder)
         switch (row.kind)
         {
             case Kind::control:
-            case Kind::meter:  EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (p), nullptr); break;
-            case Kind::toggle: EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (p), nullptr); break;
-            case Kind::choice: EXPECT_NE (dynamic_cast<juce::AudioParameterChoice*> (p), nullptr); break;
+            case Kind::meter:
+                EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (p), nullptr);
+                break;
+            case Kind::toggle:
+                EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (p), nullptr);
+                break;
+            case Kind::choice:
+                EXPECT_NE (dynamic_cast<juce::AudioParameterChoice*> (p), nullptr);
+                break;
         }
     }
 }
@@ -156,7 +168,12 @@ TEST_F (ParameterLayoutTest, KindsAreCountedAsTheHostSeesThem)
 
 TEST_F (ParameterLayoutTest, TapersMapPositionsToValuesAndBack)
 {
-    struct Case { const char* id; float position; float value; };
+    struct Case
+    {
+        const char* id;
+        float position;
+        float value;
+    };
     const Case cases[] {
         { "gateThr", 0.5f, -5.0f },
         { "gateThr", 1.0f / 3.0f, -10.0f },
@@ -208,11 +225,11 @@ TEST_F (ParameterLayoutTest, BreakpointTaperNeverLeavesItsRange)
 {
     const auto range = BreakpointTaper ({ 30.0f, 300.0f, 3000.0f }, { 0.0f, 0.5f, 1.0f });
 
-    EXPECT_FLOAT_EQ (range.convertTo0to1 (10.0f), 0.0f);     // below the first value
-    EXPECT_FLOAT_EQ (range.convertTo0to1 (5000.0f), 1.0f);   // above the last value
+    EXPECT_FLOAT_EQ (range.convertTo0to1 (10.0f), 0.0f);   // below the first value
+    EXPECT_FLOAT_EQ (range.convertTo0to1 (5000.0f), 1.0f); // above the last value
     EXPECT_FLOAT_EQ (range.convertFrom0to1 (-0.5f), 30.0f);
     EXPECT_FLOAT_EQ (range.convertFrom0to1 (1.5f), 3000.0f);
-    EXPECT_FLOAT_EQ (range.convertFrom0to1 (0.5f), 300.0f);  // a breakpoint belongs to the segment ending there
+    EXPECT_FLOAT_EQ (range.convertFrom0to1 (0.5f), 300.0f); // a breakpoint belongs to the segment ending there
     EXPECT_FLOAT_EQ (range.convertTo0to1 (300.0f), 0.5f);
 
     // The raw functions: beyond the last position gives the last value,
@@ -226,7 +243,12 @@ TEST_F (ParameterLayoutTest, BreakpointTaperNeverLeavesItsRange)
 
 TEST_F (ParameterLayoutTest, ValueTextsReadAsTheHostShowsThem)
 {
-    struct Case { const char* id; float value; const char* text; };
+    struct Case
+    {
+        const char* id;
+        float value;
+        const char* text;
+    };
     const Case cases[] {
         { "inGain", 20.0f, "20.00" },
         { "gateThr", -10.0f, "-10.00" },

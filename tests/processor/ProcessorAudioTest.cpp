@@ -133,7 +133,7 @@ TEST_F (ProcessorAudioTest, StereoChannelsRunThroughTheirOwnStrips)
         process (buffer);
 
     EXPECT_GT (rmsOf (buffer, 0), 0.05f);
-    EXPECT_LT (rmsOf (buffer, 1), 0.01f);   // only hum and noise on the silent side
+    EXPECT_LT (rmsOf (buffer, 1), 0.01f); // only hum and noise on the silent side
 }
 
 TEST_F (ProcessorAudioTest, TheSidechainKeyOpensTheGateOnlyWhileExternalKeyIsOn)
@@ -168,7 +168,7 @@ TEST_F (ProcessorAudioTest, TheSidechainKeyOpensTheGateOnlyWhileExternalKeyIsOn)
 
     EXPECT_GT (keyed, closed * 10.0f);
     EXPECT_LT (silentKey, keyed / 10.0f);
-    EXPECT_LT (processor.gateGrDb.load(), -20.0f);   // closed again
+    EXPECT_LT (processor.gateGrDb.load(), -20.0f); // closed again
 }
 
 TEST_F (ProcessorAudioTest, LevelMetersFollowPeaksAndAThreeHundredMillisecondMean)

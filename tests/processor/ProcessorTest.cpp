@@ -56,7 +56,11 @@ TEST (ProcessorTest, AcceptsOnlyMatchingMonoOrStereoMainBuses)
 {
     TolmStripProcessor processor;
 
-    struct Case { Set input, output; bool accepted; };
+    struct Case
+    {
+        Set input, output;
+        bool accepted;
+    };
     const Case cases[] {
         { Set::mono(), Set::mono(), true },
         { Set::stereo(), Set::stereo(), true },

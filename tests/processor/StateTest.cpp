@@ -111,12 +111,17 @@ TEST (StateTest, SavedStateRestoresEveryParameterAndTheScaleInANewInstance)
 
     EXPECT_EQ (restored.savedGuiScale.load(), 1.5f);
     EXPECT_TRUE (restored.guiScaleUserSet.load());
-    EXPECT_EQ (restored.guiScale.load(), 1.0f);   // the scale in use is the editor's business
+    EXPECT_EQ (restored.guiScale.load(), 1.0f); // the scale in use is the editor's business
 }
 
 TEST (StateTest, RestoredScaleIsLimitedToOneToTwo)
 {
-    struct Case { const char* attributes; float savedScale; bool userSet; };
+    struct Case
+    {
+        const char* attributes;
+        float savedScale;
+        bool userSet;
+    };
     const Case cases[] {
         { "guiScale=\"1.5\" guiScaleUserSet=\"1\"", 1.5f, true },
         { "guiScale=\"0.5\" guiScaleUserSet=\"0\"", 1.0f, false },
@@ -144,7 +149,11 @@ TEST (StateTest, MalformedDataChangesNothing)
     const auto valid = paramsXml ("guiScale=\"2\" guiScaleUserSet=\"1\"");
     const auto validBlob = blobWithText (valid);
 
-    struct Case { const char* what; juce::MemoryBlock blob; };
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock blob;
+    };
     const Case cases[] {
         { "empty", {} },
         { "eight bytes", juce::MemoryBlock (validBlob.getData(), 8) },
@@ -155,7 +164,7 @@ TEST (StateTest, MalformedDataChangesNothing)
         { "truncated XML", blobWithText (valid.substring (0, 40)) },
         { "repeated attribute", blobWithText ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\" value=\"2\"/></PARAMS>") },
         { "document type", blobWithText ("<?xml version=\"1.0\"?><!DOCTYPE PARAMS [<!ENTITY a \"<PARAM id='lineGain' value='-6'/>\">]>"
-                                          "<PARAMS guiScale=\"2\">&a;</PARAMS>") },
+                                         "<PARAMS guiScale=\"2\">&a;</PARAMS>") },
         { "processing instruction", blobWithText ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\"/><?x?>text</PARAMS>") },
         { "cut-short reference", blobWithText ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\"/>&#xab") },
         { "bare ampersand", blobWithText ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6 & 7\"/></PARAMS>") },
@@ -233,7 +242,7 @@ TEST_F (StartupDefaultTest, APartialFileAppliesWhatItHolds)
 TEST_F (StartupDefaultTest, MissingUnparsableOrFolderLeavesTheDefaults)
 {
     {
-        TolmStripProcessor fresh;   // no file at all
+        TolmStripProcessor fresh; // no file at all
         EXPECT_EQ (plainValue (fresh, "compAuto"), 1.0f);
     }
 

@@ -29,7 +29,7 @@ TEST (ThreadingTest, StateCallsWhileTheAudioThreadProcesses)
     std::atomic<bool> finite { true };
 
     std::thread audio ([&]
-    {
+                       {
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
 
@@ -49,8 +49,7 @@ TEST (ThreadingTest, StateCallsWhileTheAudioThreadProcesses)
                         finite = false;
 
             ++blocks;
-        }
-    });
+        } });
 
     for (int round = 0; round < 200; ++round)
     {
@@ -72,6 +71,6 @@ TEST (ThreadingTest, StateCallsWhileTheAudioThreadProcesses)
 
     EXPECT_TRUE (finite.load());
     EXPECT_GT (blocks.load(), 4);
-    EXPECT_EQ (processor.apvts.getRawParameterValue ("compOn")->load(), 0.0f);   // the last restore was the quiet state
+    EXPECT_EQ (processor.apvts.getRawParameterValue ("compOn")->load(), 0.0f); // the last restore was the quiet state
     EXPECT_FALSE (processor.guiScaleUserSet.load());
 }
