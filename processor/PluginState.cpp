@@ -1,5 +1,6 @@
 #include "processor/TolmStripProcessor.h"
 
+#include "processor/MakerFolders.h"
 #include "processor/ParameterTreeXml.h"
 
 #include <cmath>
@@ -142,8 +143,5 @@ void TolmStripProcessor::loadStartupDefault()
 
 juce::File getStartupDefaultFile()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Norv Audio")
-        .getChildFile ("Tolm Channel")
-        .getChildFile ("startup-default.xml");
+    return productFolder().getChildFile ("startup-default.xml");
 }

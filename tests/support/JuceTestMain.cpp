@@ -15,8 +15,10 @@ int main (int argc, char** argv)
     const auto settingsRoot = juce::File::getSpecialLocation (juce::File::tempDirectory)
                                   .getChildFile ("norv-test-settings-" + juce::String ((int) getpid()) + "-" + juce::Uuid().toString());
     settingsRoot.createDirectory();
-    // JUCE on Linux keeps per-user settings under the home folder (~/.config).
+    // JUCE on Linux keeps per-user settings under the home folder (~/.config),
+    // unless XDG_CONFIG_HOME names another folder.
     setenv ("HOME", settingsRoot.getFullPathName().toRawUTF8(), 1);
+    unsetenv ("XDG_CONFIG_HOME");
 
     int result = 0;
     {
