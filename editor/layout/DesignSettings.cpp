@@ -1,0 +1,96 @@
+#include "editor/layout/DesignSettings.h"
+
+#include "processor/MakerFolders.h"
+
+#include <limits>
+
+namespace norvsum
+{
+namespace
+{
+    juce::PropertiesFile::Options layoutFileOptions (bool commonToAllUsers)
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = "NorvCaldmere";
+        options.filenameSuffix = "layout";
+        options.folderName = "Norv Audio";
+        options.osxLibrarySubFolder = "Application Support";
+        options.commonToAllUsers = commonToAllUsers;
+        options.ignoreCaseOfKeyNames = false;
+        options.doNotSave = false;
+        options.millisecondsBeforeSaving = 3000;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        return options;
+    }
+
+    // A decimal integer as C's atoi reads it (leading white space, an optional
+    // sign, the digits up to the first other character, 0 without digits), but
+    // saturating at the limits of int where atoi's result would be undefined.
+    int integerOf (const juce::String& token)
+    {
+        auto p = token.getCharPointer();
+
+        while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+            ++p;
+
+        const bool negative = *p == '-';
+
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        constexpr auto limit = (juce::int64) std::numeric_limits<int>::max() + 1;
+        juce::int64 magnitude = 0;
+
+        for (; *p >= '0' && *p <= '9'; ++p)
+            magnitude = std::min (magnitude * 10 + (*p - '0'), limit);
+
+        const auto value = negative ? -magnitude : magnitude;
+        return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value);
+    }
+}
+
+DesignSettings& DesignSettings::instance()
+{
+    static DesignSettings store (userMakerFolder().getChildFile (layoutFileName),
+                                 allUsersMakerFolder().getChildFile (layoutFileName));
+    return store;
+}
+
+DesignSettings::DesignSettings (juce::File userFile, juce::File allUsersFile)
+    : userLayoutFile (std::move (userFile)), allUsersLayoutFile (std::move (allUsersFile))
+{
+}
+
+DesignSettings::~DesignSettings() = default;
+
+void DesignSettings::openLayoutFiles()
+{
+    // The files are placed explicitly: JUCE's own default place on Linux would
+    // be a visible folder in the home folder.
+    allUsersLayout = std::make_unique<juce::PropertiesFile> (allUsersLayoutFile, layoutFileOptions (true));
+    userLayout = std::make_unique<juce::PropertiesFile> (userLayoutFile, layoutFileOptions (false));
+    userLayout->setFallbackPropertySet (allUsersLayout.get());
+}
+
+juce::Rectangle<int> DesignSettings::boundsFor (const juce::String& id, juce::Rectangle<int> fallback)
+{
+    if (userLayout == nullptr)
+        openLayoutFiles();
+
+    const auto entry = userLayout->getValue ("layout_" + id);
+
+    if (entry.isNotEmpty())
+    {
+        juce::StringArray tokens;
+        tokens.addTokens (entry, ",", "");
+
+        if (tokens.size() == 4)
+            return { integerOf (tokens[0]), integerOf (tokens[1]), integerOf (tokens[2]), integerOf (tokens[3]) };
+    }
+
+    if (const auto row = defaultBounds.find (id); row != defaultBounds.end())
+        return row->second;
+
+    return fallback;
+}
+}

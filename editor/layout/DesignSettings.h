@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <map>
+#include <memory>
+
+namespace norvsum
+{
+// Where each element of the window goes, in the unscaled 470 x 550 design
+// coordinates: an entry of the per-user layout file, else one of the all-users
+// layout file, else the built-in layout table, else the caller's fallback.
+// The layout files let a user or an installer move elements without a new
+// build; the plug-in reads them and never writes them.
+//
+// Message thread only.
+class DesignSettings
+{
+public:
+    // The process-wide store, over the layout files in the maker's folders.
+    static DesignSettings& instance();
+
+    // A store over the given per-user and all-users layout files; they are
+    // read on the first call of boundsFor.
+    DesignSettings (juce::File userLayoutFile, juce::File allUsersLayoutFile);
+    ~DesignSettings();
+
+    juce::Rectangle<int> boundsFor (const juce::String& id, juce::Rectangle<int> fallback);
+
+    // The built-in rectangle of each element id, filled from the built-in
+    // layout table before the window places anything.
+    std::map<juce::String, juce::Rectangle<int>> defaultBounds;
+
+    // The file name of both layout files.
+    static constexpr const char* layoutFileName = "NorvCaldmere.layout";
+
+private:
+    void openLayoutFiles();
+
+    juce::File userLayoutFile, allUsersLayoutFile;
+    std::unique_ptr<juce::PropertiesFile> allUsersLayout, userLayout;
+
+    JUCE_DECLARE_NON_COPYABLE (DesignSettings)
+};
+}
