@@ -1,0 +1,81 @@
+#include "editor/EditorSettings.h"
+
+#include "editor/WindowScale.h"
+#include "processor/MakerFolders.h"
+
+namespace norvtolm
+{
+namespace
+{
+    constexpr const char* defaultScaleKey = "defaultScale";
+    constexpr const char* meterSourceKey = "meterSource";
+    constexpr const char* showMeterValueKey = "showMeterValue";
+
+    juce::PropertiesFile::Options settingsOptions()
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = "Sarnel Channel";
+        options.filenameSuffix = ".settings";
+        options.folderName = "Norv Audio";
+        options.osxLibrarySubFolder = "Application Support/Norv Audio";
+        options.commonToAllUsers = false;
+        options.ignoreCaseOfKeyNames = false;
+        options.doNotSave = false;
+        options.millisecondsBeforeSaving = 3000;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        return options;
+    }
+
+    int limitedMeterSource (int source)
+    {
+        return juce::jlimit ((int) outputPeak, (int) inputRms, source);
+    }
+
+    void store (const char* key, const juce::var& value)
+    {
+        auto& settings = getGlobalSettings();
+        settings.setValue (key, value);
+        settings.saveIfNeeded();
+    }
+}
+
+juce::PropertiesFile& getGlobalSettings()
+{
+    // Never deleted: the file object lives until the process ends, so no
+    // instance's teardown can race another's last write. It is placed
+    // explicitly, since JUCE's default place on Linux is a visible folder in
+    // the home folder.
+    static auto* settings = new juce::PropertiesFile (userMakerFolder().getChildFile ("Sarnel Channel.settings"), settingsOptions());
+    return *settings;
+}
+
+float readDefaultScale()
+{
+    return limitedScale ((float) getGlobalSettings().getDoubleValue (defaultScaleKey, 1.0));
+}
+
+void saveDefaultScale (float scale)
+{
+    store (defaultScaleKey, (double) limitedScale (scale));
+}
+
+int readMeterSource()
+{
+    return limitedMeterSource (getGlobalSettings().getIntValue (meterSourceKey, outputPeak));
+}
+
+void saveMeterSource (int source)
+{
+    store (meterSourceKey, limitedMeterSource (source));
+}
+
+bool readShowMeterValue()
+{
+    return getGlobalSettings().getBoolValue (showMeterValueKey, false);
+}
+
+void saveShowMeterValue (bool show)
+{
+    store (showMeterValueKey, show);
+}
+}

@@ -1,0 +1,84 @@
+#include "editor/presets/PresetFiles.h"
+
+#include "processor/MakerFolders.h"
+#include "processor/ParameterTreeXml.h"
+
+namespace norvtolm
+{
+namespace
+{
+    // Characters no file name may hold on the platforms the plug-in runs on.
+    constexpr const char* forbiddenCharacters = "/\\:*?\"<>|";
+
+    // Names that Windows keeps for devices, with or without an extension.
+    bool isDeviceName (const juce::String& name)
+    {
+        const auto stem = name.upToFirstOccurrenceOf (".", false, false).trim().toUpperCase();
+
+        if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+            return true;
+
+        return (stem.startsWith ("COM") || stem.startsWith ("LPT")) && stem.length() == 4
+               && juce::CharacterFunctions::isDigit (stem.getLastCharacter()) && stem.getLastCharacter() != '0';
+    }
+
+    bool hasControlCharacter (const juce::String& name)
+    {
+        for (auto c : name)
+            if (c < 0x20 || c == 0x7f)
+                return true;
+
+        return false;
+    }
+}
+
+juce::File getPresetFolder()
+{
+    const auto folder = productFolder().getChildFile ("Presets");
+    folder.createDirectory();
+    return folder;
+}
+
+juce::Array<juce::File> findUserPresets()
+{
+    return getPresetFolder().findChildFiles (juce::File::findFiles, false, juce::String ("*") + presetExtension);
+}
+
+juce::String presetMenuText (const juce::File& presetFile)
+{
+    const auto name = presetFile.getFileName();
+    const auto lastDot = name.lastIndexOfChar ('.');
+    return lastDot > 0 ? name.substring (0, lastDot) : name;
+}
+
+juce::String presetNameProblem (const juce::String& name)
+{
+    if (name.containsAnyOf (forbiddenCharacters) || hasControlCharacter (name))
+        return "A preset name cannot hold any of / \\ : * ? \" < > | or control characters.";
+
+    if (name == "." || name == ".." || name.endsWithChar ('.'))
+        return "A preset name cannot be \".\" or \"..\", or end with a dot.";
+
+    if (isDeviceName (name))
+        return "\"" + name + "\" is a name the system keeps for a device.";
+
+    if ((name + presetExtension).getNumBytesAsUTF8() > 255)
+        return "The preset name is too long for a file name.";
+
+    return {};
+}
+
+bool writeParameterTree (const juce::ValueTree& tree, const juce::File& file)
+{
+    const auto xml = tree.createXml();
+    return xml != nullptr && xml->writeTo (file);
+}
+
+std::unique_ptr<juce::XmlElement> readParameterTree (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > maxPresetFileSize)
+        return nullptr;
+
+    return parseParameterTreeXml (file.loadFileAsString());
+}
+}

@@ -1,0 +1,93 @@
+#include "editor/presets/PresetFiles.h"
+#include "processor/MakerFolders.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace norvtolm;
+
+juce::File presetFile (const juce::String& name)
+{
+    return juce::File ("/presets").getChildFile (name);
+}
+
+TEST (PresetFilesTest, MenuTextIsTheFileNameWithoutItsLastExtension)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "My Mix.tolmpreset", "My Mix" },
+        { "a.b.tolmpreset", "a.b" },
+        { ".tolmpreset", ".tolmpreset" },
+        { "Vox.tolmpreset.tolmpreset", "Vox.tolmpreset" },
+    };
+
+    for (auto& [fileName, text] : cases)
+        EXPECT_EQ (presetMenuText (presetFile (fileName)), text) << fileName;
+}
+
+TEST (PresetFilesTest, RefusesEveryNameWhoseFileWouldNotLieDirectlyInThePresetFolder)
+{
+    const char* refused[] = { "../x", "../../x", "a/b", "/etc/passwd", "a\\b", "..\\..\\x", ".", "..", "x.", "a:b",
+                              "what?", "a*b", "\"q\"", "<x>", "a|b", "tab\there", "line\nbreak", "CON", "nul.txt", "com1", "LPT9" };
+
+    for (auto* name : refused)
+        EXPECT_TRUE (presetNameProblem (name).isNotEmpty()) << name;
+
+    EXPECT_TRUE (presetNameProblem (juce::String::repeatedString ("x", 250)).isNotEmpty());
+
+    const char* accepted[] = { "Vox 1", "a.b", ".hidden", "x.tolmpreset", "COM0", "Console", "-6 dB", "Ünïcödé" };
+
+    for (auto* name : accepted)
+        EXPECT_TRUE (presetNameProblem (juce::CharPointer_UTF8 (name)).isEmpty()) << name;
+}
+
+TEST (PresetFilesTest, ThePresetFolderIsCreatedInTheProductFolder)
+{
+    const auto folder = getPresetFolder();
+
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_EQ (folder, productFolder().getChildFile ("Presets"));
+}
+
+class PresetFileReadTest : public ::testing::Test
+{
+protected:
+    juce::TemporaryFile temporary { presetExtension };
+    const juce::File& file = temporary.getFile();
+};
+
+TEST_F (PresetFileReadTest, ReadsBackWhatWasWritten)
+{
+    juce::ValueTree tree ("PARAMS");
+    tree.appendChild (juce::ValueTree ("PARAM", { { "id", "fader" }, { "value", -6.5 } }), nullptr);
+
+    ASSERT_TRUE (writeParameterTree (tree, file));
+    const auto xml = readParameterTree (file);
+
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (juce::ValueTree::fromXml (*xml).isEquivalentTo (tree));
+}
+
+TEST_F (PresetFileReadTest, RefusesMissingMalformedAndOversizedFiles)
+{
+    EXPECT_EQ (readParameterTree (file.getSiblingFile ("missing.tolmpreset")), nullptr);
+
+    ASSERT_TRUE (file.replaceWithText ("not XML at all"));
+    EXPECT_EQ (readParameterTree (file), nullptr);
+
+    ASSERT_TRUE (file.replaceWithText ("<!DOCTYPE x [<!ENTITY a \"b\">]><PARAMS/>"));
+    EXPECT_EQ (readParameterTree (file), nullptr);
+
+    // A valid tree padded past the size limit.
+    const auto padding = juce::String::repeatedString (" ", (int) maxPresetFileSize);
+    ASSERT_TRUE (file.replaceWithText ("<PARAMS><PARAM id=\"fader\" value=\"0\"/></PARAMS>" + padding));
+    EXPECT_EQ (readParameterTree (file), nullptr);
+}
+
+TEST_F (PresetFileReadTest, AWriteThatCannotHappenReportsIt)
+{
+    ASSERT_TRUE (file.replaceWithText ("a file, not a folder"));
+
+    EXPECT_FALSE (writeParameterTree (juce::ValueTree ("PARAMS"), file.getChildFile ("inside.tolmpreset")));
+}
+}
