@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config
-    juce-modules-source
+    juce-modules-source libx11-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth
 )

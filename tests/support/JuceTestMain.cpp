@@ -5,6 +5,27 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#if JUCE_LINUX
+    #include <X11/Xlib.h>
+
+namespace
+{
+// A GUI application has JUCE set up X for threads and ignore X errors; a test
+// program is not one, and the first error (JUCE 7 sends some on a bare X
+// server) would end it. This does the same here.
+int ignoreXError (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+void setUpXAsAGuiApplicationDoes()
+{
+    XInitThreads();
+    XSetErrorHandler (ignoreXError);
+}
+}
+#endif
+
 // Test entry point for code that needs JUCE's message manager. It also points
 // the per-user settings folder at a fresh temporary folder, so that no test
 // ever reads or writes the real user's files.
@@ -19,6 +40,10 @@ int main (int argc, char** argv)
     // unless XDG_CONFIG_HOME names another folder.
     setenv ("HOME", settingsRoot.getFullPathName().toRawUTF8(), 1);
     unsetenv ("XDG_CONFIG_HOME");
+
+#if JUCE_LINUX
+    setUpXAsAGuiApplicationDoes();
+#endif
 
     int result = 0;
     {
