@@ -36,10 +36,7 @@ double TolmStripProcessor::getTailLengthSeconds() const { return 0.0; }
 bool TolmStripProcessor::acceptsMidi() const { return false; }
 bool TolmStripProcessor::producesMidi() const { return false; }
 
-juce::AudioProcessorEditor* TolmStripProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
+// createEditor is defined with the window, in the editor's library.
 
 bool TolmStripProcessor::hasEditor() const { return true; }
 

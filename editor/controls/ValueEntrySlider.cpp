@@ -87,6 +87,13 @@ void ValueEntrySlider::mouseUp (const juce::MouseEvent& e)
     Slider::mouseUp (e);
 }
 
+void ValueEntrySlider::endDrag()
+{
+    // The slider's own release ends its drag notification whatever the event says.
+    const auto now = juce::Time::getCurrentTime();
+    Slider::mouseUp (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, this, this, now, {}, now, 1, false));
+}
+
 void ValueEntrySlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     auto details = wheel;

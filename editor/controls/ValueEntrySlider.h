@@ -27,6 +27,10 @@ public:
 
     // Closes an open value entry; with apply set, its text becomes the value.
     void commitEntry (bool apply);
+
+    // Ends a drag still in progress, so that the host sees its gesture end.
+    // The owner calls it before it releases the slider's parameter attachment.
+    void endDrag();
     // Unregisters and destroys the listener that commits on a press elsewhere.
     void removeDismissListener();
     // The entry's Return and focus-loss callback, and its Escape callback.

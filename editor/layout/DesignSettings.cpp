@@ -56,28 +56,19 @@ DesignSettings& DesignSettings::instance()
     return store;
 }
 
-DesignSettings::DesignSettings (juce::File userFile, juce::File allUsersFile)
-    : userLayoutFile (std::move (userFile)), allUsersLayoutFile (std::move (allUsersFile))
+// The files are read once, when the store is made: the window makes it just
+// before its first layout query. They are placed explicitly, since JUCE's own
+// default place on Linux would be a visible folder in the home folder.
+DesignSettings::DesignSettings (const juce::File& userLayoutFile, const juce::File& allUsersLayoutFile)
+    : allUsersLayout (allUsersLayoutFile, layoutFileOptions (true)),
+      userLayout (userLayoutFile, layoutFileOptions (false))
 {
+    userLayout.setFallbackPropertySet (&allUsersLayout);
 }
 
-DesignSettings::~DesignSettings() = default;
-
-void DesignSettings::openLayoutFiles()
+juce::Rectangle<int> DesignSettings::boundsFor (const juce::String& id, juce::Rectangle<int> fallback) const
 {
-    // The files are placed explicitly: JUCE's own default place on Linux would
-    // be a visible folder in the home folder.
-    allUsersLayout = std::make_unique<juce::PropertiesFile> (allUsersLayoutFile, layoutFileOptions (true));
-    userLayout = std::make_unique<juce::PropertiesFile> (userLayoutFile, layoutFileOptions (false));
-    userLayout->setFallbackPropertySet (allUsersLayout.get());
-}
-
-juce::Rectangle<int> DesignSettings::boundsFor (const juce::String& id, juce::Rectangle<int> fallback)
-{
-    if (userLayout == nullptr)
-        openLayoutFiles();
-
-    const auto entry = userLayout->getValue ("layout_" + id);
+    const auto entry = userLayout.getValue ("layout_" + id);
 
     if (entry.isNotEmpty())
     {

@@ -4,7 +4,6 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <map>
-#include <memory>
 
 namespace norvsum
 {
@@ -21,12 +20,11 @@ public:
     // The process-wide store, over the layout files in the maker's folders.
     static DesignSettings& instance();
 
-    // A store over the given per-user and all-users layout files; they are
-    // read on the first call of boundsFor.
-    DesignSettings (juce::File userLayoutFile, juce::File allUsersLayoutFile);
-    ~DesignSettings();
+    // A store over the given per-user and all-users layout files, which it
+    // reads now and never writes.
+    DesignSettings (const juce::File& userLayoutFile, const juce::File& allUsersLayoutFile);
 
-    juce::Rectangle<int> boundsFor (const juce::String& id, juce::Rectangle<int> fallback);
+    juce::Rectangle<int> boundsFor (const juce::String& id, juce::Rectangle<int> fallback) const;
 
     // The built-in rectangle of each element id, filled from the built-in
     // layout table before the window places anything.
@@ -36,10 +34,7 @@ public:
     static constexpr const char* layoutFileName = "NorvCaldmere.layout";
 
 private:
-    void openLayoutFiles();
-
-    juce::File userLayoutFile, allUsersLayoutFile;
-    std::unique_ptr<juce::PropertiesFile> allUsersLayout, userLayout;
+    juce::PropertiesFile allUsersLayout, userLayout;
 
     JUCE_DECLARE_NON_COPYABLE (DesignSettings)
 };

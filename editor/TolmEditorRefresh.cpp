@@ -1,0 +1,127 @@
+#include "editor/TolmEditor.h"
+
+#include "editor/EditorSettings.h"
+#include "processor/ParameterIds.h"
+
+// The window's live behaviour between commands: the 41 ms refresh that carries
+// the processor's meters to the bargraph, the peak readout and the lamp rows
+// and keeps the mode buttons in step with their parameters; the logo link, the
+// readout reset and the right-click menu.
+//
+// A tick repaints nothing that has not changed: the bargraph animates on its
+// own timer, the lamp rows repaint only when their level moves, and texts and
+// states are compared before they are set.
+
+namespace
+{
+constexpr float silenceDb = -100.0f;
+const juce::Rectangle<float> logoSquare { 311.0f, 467.0f, 55.0f, 55.0f };
+constexpr const char* makerSite = "https://norvaudio.example/sarnel-channel";
+
+// A choice parameter's raw value as its index.
+int choiceIndex (float rawValue)
+{
+    return (int) (rawValue + 0.5f);
+}
+}
+
+void TolmEditor::timerCallback()
+{
+    if (beingDestroyed)
+        return;
+
+    const auto level = meterLevel();
+    outMeter.targetDb = juce::jlimit (silenceDb, 10.0f, level);
+
+    refreshMeterValue (level);
+    refreshLamps();
+    refreshModeButtons();
+    checkScale();
+}
+
+float TolmEditor::meterLevel() const
+{
+    switch (meterSource)
+    {
+        case norvtolm::outputRms:
+            return processorRef.outRmsDb;
+        case norvtolm::inputPeak:
+            return processorRef.inPeakDb;
+        case norvtolm::inputRms:
+            return processorRef.inRmsDb;
+        default:
+            return processorRef.outPeakDb;
+    }
+}
+
+void TolmEditor::refreshMeterValue (float level)
+{
+    if (showMeterValue)
+    {
+        peakHoldDb = std::max (peakHoldDb, level);
+        meterValueLabel.setText (peakHoldDb <= -99.0f ? juce::String (juce::CharPointer_UTF8 ("-\xe2\x88\x9e"))
+                                                      : juce::String (peakHoldDb, 1),
+                                 juce::dontSendNotification);
+    }
+
+    if (meterValueLabel.isVisible() != showMeterValue)
+        meterValueLabel.setVisible (showMeterValue);
+}
+
+void TolmEditor::refreshLamps()
+{
+    compLamps.setLevel (parameterValue (ParameterIds::compOn) > 0.5f ? processorRef.compGrDb.load() : 0.0f);
+
+    const auto gateMode = choiceIndex (parameterValue (ParameterIds::gateMode));
+    gateLamps.setLevel (gateMode >= 1 ? processorRef.gateGrDb.load() : 0.0f);
+
+    // The row reads "EXP" while the gate is off too.
+    const juce::String caption = gateMode == 2 ? "GATE" : "EXP";
+
+    if (gateLamps.label != caption)
+    {
+        gateLamps.label = caption;
+        gateLamps.repaint();
+    }
+}
+
+void TolmEditor::refreshModeButtons()
+{
+    const auto gateMode = choiceIndex (parameterValue (ParameterIds::gateMode));
+    gateModeButton->setButtonText (gateMode == 0 ? "OFF" : gateMode == 1 ? "EXP"
+                                                                         : "GATE");
+    gateModeButton->setToggleState (gateMode != 0, juce::dontSendNotification);
+
+    const auto stereo = choiceIndex (parameterValue (ParameterIds::linkMode)) != 0;
+    linkModeButton->setButtonText (stereo ? "STEREO" : "DUAL");
+    linkModeButton->setToggleState (stereo, juce::dontSendNotification);
+}
+
+juce::Point<float> TolmEditor::toDesign (juce::Point<float> position) const
+{
+    return position / scaleFactor();
+}
+
+void TolmEditor::mouseMove (const juce::MouseEvent& event)
+{
+    setMouseCursor (logoSquare.contains (toDesign (event.position)) ? juce::MouseCursor::PointingHandCursor
+                                                                    : juce::MouseCursor::NormalCursor);
+}
+
+void TolmEditor::mouseDown (const juce::MouseEvent& event)
+{
+    if (! event.mods.isLeftButtonDown())
+        return;
+
+    const auto point = toDesign (event.position);
+
+    // The readout ignores clicks so that they arrive here and reset the held peak.
+    if (showMeterValue && meterValueLabel.getBounds().toFloat().contains (point))
+    {
+        peakHoldDb = silenceDb;
+        return;
+    }
+
+    if (logoSquare.contains (point))
+        juce::URL (makerSite).launchInDefaultBrowser();
+}

@@ -1,0 +1,225 @@
+#include "EditorFixture.h"
+
+#include "editor/presets/PresetFiles.h"
+#include "processor/ParameterIds.h"
+
+namespace
+{
+// A menu as lines of text: "---" for a separator, "[text]" for a section
+// header, "text >" before a sub-menu's indented items, "(x)" for a ticked
+// item and "(-)" for a disabled one.
+void describe (const juce::PopupMenu& menu, juce::StringArray& lines, const juce::String& indent = {})
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+
+        if (item.isSeparator)
+            lines.add (indent + "---");
+        else if (item.isSectionHeader)
+            lines.add (indent + "[" + item.text + "]");
+        else if (item.subMenu != nullptr)
+        {
+            lines.add (indent + item.text + " >");
+            describe (*item.subMenu, lines, indent + "  ");
+        }
+        else
+            lines.add (indent + item.text + (item.isTicked ? " (x)" : "") + (item.isEnabled ? "" : " (-)"));
+    }
+}
+
+juce::String describe (const juce::PopupMenu& menu)
+{
+    juce::StringArray lines;
+    describe (menu, lines);
+    return lines.joinIntoString ("\n");
+}
+
+// Runs the action of the item with this path of texts, such as "Size/175 %".
+void choose (const juce::PopupMenu& menu, const juce::String& path)
+{
+    const auto first = path.upToFirstOccurrenceOf ("/", false, false);
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+
+        if (item.text != first || item.isSectionHeader)
+            continue;
+
+        if (item.subMenu != nullptr)
+            return choose (*item.subMenu, path.fromFirstOccurrenceOf ("/", false, false));
+
+        ASSERT_TRUE (item.action != nullptr) << path;
+        item.action();
+        return;
+    }
+
+    FAIL() << "no item " << path;
+}
+
+class ContextMenuTest : public EditorFixture
+{
+protected:
+    ContextMenuTest()
+    {
+        openEditor();
+        norvtolm::getPresetFolder().deleteRecursively();
+    }
+
+    ~ContextMenuTest() override { norvtolm::getPresetFolder().deleteRecursively(); }
+};
+
+TEST_F (ContextMenuTest, ListsEveryCommandWithTheStateItWasBuiltIn)
+{
+    EXPECT_EQ (describe (editor->buildContextMenu()),
+               "[Sarnel Channel  v1.2.4]\n"
+               "---\n"
+               "Presets >\n"
+               "  Save Preset...\n"
+               "  ---\n"
+               "  Save Current as Startup Default\n"
+               "  Clear Startup Default (-)\n"
+               "  ---\n"
+               "  Init (Flat)\n"
+               "  Vocal\n"
+               "  Drums Punch\n"
+               "  Bass\n"
+               "  Mix Glue\n"
+               "---\n"
+               "Size >\n"
+               "  100 % (x)\n"
+               "  125 %\n"
+               "  150 %\n"
+               "  175 %\n"
+               "  200 %\n"
+               "---\n"
+               "Force Mono\n"
+               "---\n"
+               "Meter >\n"
+               "  [Input]\n"
+               "  Peak\n"
+               "  RMS\n"
+               "  [Output]\n"
+               "  Peak (x)\n"
+               "  RMS\n"
+               "  ---\n"
+               "  Show dB value\n"
+               "---\n"
+               "Manual...");
+}
+
+TEST_F (ContextMenuTest, TicksAndUserPresetsFollowTheState)
+{
+    for (auto* name : { "My Mix.tolmpreset", "a.b.tolmpreset", ".tolmpreset", "not a preset.xml" })
+        ASSERT_TRUE (norvtolm::getPresetFolder().getChildFile (name).replaceWithText ("<PARAMS/>"));
+
+    ASSERT_TRUE (getStartupDefaultFile().create());
+    editor->selectEditorScale (1.25f);
+    editor->selectMeterSource (norvtolm::outputRms);
+    editor->toggleShowMeterValue();
+    editor->toggleForceMono();
+
+    const auto lines = juce::StringArray::fromLines (describe (editor->buildContextMenu()));
+    juce::StringArray userPresets;
+
+    for (int i = lines.indexOf ("  Mix Glue") + 1; lines[i].startsWith ("  "); ++i)
+        userPresets.add (lines[i].trim());
+
+    userPresets.sort (false);
+    EXPECT_EQ (userPresets.joinIntoString ("|"), "---|.tolmpreset|My Mix|a.b");
+    EXPECT_TRUE (lines.contains ("  Clear Startup Default"));
+
+    juce::StringArray ticked;
+
+    for (auto& line : lines)
+        if (line.endsWith ("(x)"))
+            ticked.add (line.trim());
+
+    EXPECT_EQ (ticked.joinIntoString ("|"), "125 % (x)|Force Mono (x)|RMS (x)|Show dB value (x)");
+    EXPECT_GT (lines.indexOf ("  RMS (x)"), lines.indexOf ("  [Output]"));
+}
+
+TEST_F (ContextMenuTest, NoSizeIsTickedForAScaleBetweenTheSizes)
+{
+    processor.guiScale = 1.3f;
+
+    EXPECT_FALSE (describe (editor->buildContextMenu()).contains ("% (x)"));
+}
+
+TEST_F (ContextMenuTest, AFolderNamedLikeTheStartupDefaultDoesNotCount)
+{
+    ASSERT_TRUE (getStartupDefaultFile().createDirectory());
+
+    EXPECT_TRUE (describe (editor->buildContextMenu()).contains ("Clear Startup Default (-)"));
+}
+
+TEST_F (ContextMenuTest, ItemsRunTheirCommands)
+{
+    const auto menu = editor->buildContextMenu();
+
+    GestureRecorder mono (parameter (ParameterIds::forceMono));
+    choose (menu, "Force Mono");
+    choose (menu, "Force Mono");
+    EXPECT_EQ (mono.events.joinIntoString (","), "value 1.00,value 0.00");
+
+    choose (menu, "Size/175 %");
+    EXPECT_EQ (editor->getWidth(), 822);
+    EXPECT_EQ (norvtolm::readDefaultScale(), 1.75f);
+
+    choose (menu, "Meter/Show dB value");
+    EXPECT_TRUE (norvtolm::readShowMeterValue());
+
+    parameter (ParameterIds::compOn).setValueNotifyingHost (1.0f);
+    choose (menu, "Presets/Vocal");
+    EXPECT_EQ (rawValue (ParameterIds::hpfHz), 100.0f);
+
+    choose (menu, "Presets/Save Current as Startup Default");
+    EXPECT_TRUE (getStartupDefaultFile().existsAsFile());
+
+    choose (editor->buildContextMenu(), "Presets/Clear Startup Default");
+    EXPECT_FALSE (getStartupDefaultFile().exists());
+}
+
+TEST_F (ContextMenuTest, TheMeterItemsPickTheSourceUnderTheirHeader)
+{
+    processor.outPeakDb = -1.0f;
+    processor.outRmsDb = -2.0f;
+    processor.inPeakDb = -3.0f;
+    processor.inRmsDb = -4.0f;
+    const std::pair<const char*, int> cases[] = { { "Meter/Input/Peak", 2 }, { "Meter/Input/RMS", 3 }, { "Meter/Output/Peak", 0 }, { "Meter/Output/RMS", 1 } };
+
+    for (auto& [path, source] : cases)
+    {
+        // The two "Peak" and "RMS" items are told apart by their place after a header.
+        const auto menu = editor->buildContextMenu();
+        juce::PopupMenu::MenuItemIterator it (menu, true);
+        juce::String header;
+
+        while (it.next())
+        {
+            const auto& item = it.getItem();
+
+            if (item.isSectionHeader)
+                header = item.text;
+            else if (item.action != nullptr && juce::String (path) == "Meter/" + header + "/" + item.text)
+                item.action();
+        }
+
+        EXPECT_EQ (norvtolm::readMeterSource(), source) << path;
+    }
+}
+
+TEST_F (ContextMenuTest, ClosingTheWindowWhileTheMenuIsOpenRunsNoItem)
+{
+    editor->showContextMenu ({ 100, 100 });
+    pumpMessages();
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
+
+    editor.reset();
+    pumpMessages();
+
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_EQ (rawValue (ParameterIds::forceMono), 0.0f);
+}
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "editor/TolmEditor.h"
+#include "editor/EditorSettings.h"
+
+#include <gtest/gtest.h>
+
+// A processor and its window, built as a host builds them, with an empty
+// settings file and no startup default. HOME points at a temporary folder for
+// the whole test program, so nothing here reaches the real user's files.
+class EditorFixture : public ::testing::Test
+{
+protected:
+    EditorFixture() { resetUserFiles(); }
+
+    ~EditorFixture() override
+    {
+        editor.reset();
+        resetUserFiles();
+    }
+
+    static void resetUserFiles()
+    {
+        auto& settings = norvtolm::getGlobalSettings();
+        settings.clear();
+        settings.saveIfNeeded();
+        getStartupDefaultFile().getParentDirectory().deleteRecursively();
+    }
+
+    TolmEditor& openEditor()
+    {
+        editor = std::make_unique<TolmEditor> (processor);
+        return *editor;
+    }
+
+    template <typename Type = juce::Component>
+    Type& child (const juce::String& elementId)
+    {
+        auto* found = dynamic_cast<Type*> (editor->findChildWithID (elementId));
+        EXPECT_NE (found, nullptr) << elementId;
+        return *found;
+    }
+
+    // A left or right press at a position of the window's own area.
+    juce::MouseEvent pressOnEditor (juce::Point<float> position, juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier)
+    {
+        return { juce::Desktop::getInstance().getMainMouseSource(), position, buttons, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                 editor.get(), editor.get(), juce::Time::getCurrentTime(), position, juce::Time::getCurrentTime(), 1, false };
+    }
+
+    juce::RangedAudioParameter& parameter (const char* id) { return *processor.apvts.getParameter (id); }
+    float rawValue (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); }
+
+    // Lets queued calls and modal callbacks run, as the host's message loop would.
+    static void pumpMessages (int milliseconds = 30)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    TolmStripProcessor processor;
+    std::unique_ptr<TolmEditor> editor;
+};
+
+// Records the change gestures and values a parameter reports to the host.
+struct GestureRecorder : public juce::AudioProcessorParameter::Listener
+{
+    explicit GestureRecorder (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
+    ~GestureRecorder() override { parameter.removeListener (this); }
+
+    void parameterValueChanged (int, float value) override { events.add ("value " + juce::String (value, 2)); }
+    void parameterGestureChanged (int, bool starting) override { events.add (starting ? "begin" : "end"); }
+
+    juce::AudioProcessorParameter& parameter;
+    juce::StringArray events;
+};

@@ -1,0 +1,230 @@
+#include "EditorFixture.h"
+
+#include "editor/presets/FactoryPresets.h"
+#include "editor/presets/PresetFiles.h"
+#include "processor/MakerFolders.h"
+#include "processor/ParameterIds.h"
+
+namespace
+{
+class PresetCommandsTest : public EditorFixture
+{
+protected:
+    PresetCommandsTest()
+    {
+        openEditor();
+        norvtolm::getPresetFolder().deleteRecursively();
+    }
+
+    ~PresetCommandsTest() override
+    {
+        dismissAlerts();
+        norvtolm::getPresetFolder().deleteRecursively();
+    }
+
+    // Types a name into the Save Preset dialog and presses a button.
+    void answerSaveDialog (const juce::String& name, const char* button = "Save")
+    {
+        auto* dialog = editor->getSavePresetWindow();
+        ASSERT_NE (dialog, nullptr);
+        dialog->getTextEditor ("name")->setText (name);
+        dialog->triggerButtonClick (button);
+        pumpMessages();
+    }
+
+    void moveEveryParameter()
+    {
+        for (auto* p : processor.getParameters())
+            p->setValueNotifyingHost (std::fmod (p->getDefaultValue() + 0.37f, 1.0f));
+    }
+
+    // Every file under the temporary home folder, where all user files live.
+    static juce::StringArray filesUnderHome()
+    {
+        juce::StringArray paths;
+
+        for (auto& f : juce::File ("~").findChildFiles (juce::File::findFilesAndDirectories, true))
+            paths.add (f.getFullPathName());
+
+        paths.sort (false);
+        return paths;
+    }
+
+    // The title of the alert open now, if any.
+    static juce::String openAlert()
+    {
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+                return alert->getName();
+
+        return {};
+    }
+
+    static void dismissAlerts()
+    {
+        for (int i = juce::TopLevelWindow::getNumTopLevelWindows(); --i >= 0;)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+                alert->exitModalState (0);
+
+        pumpMessages();
+    }
+
+    juce::File preset (const juce::String& name) { return norvtolm::getPresetFolder().getChildFile (name + ".tolmpreset"); }
+};
+
+TEST_F (PresetCommandsTest, EachFactoryPresetGivesTheDefaultsPlusItsOwnValues)
+{
+    for (auto& factory : norvtolm::factoryPresets())
+    {
+        moveEveryParameter();
+        editor->applyFactoryPreset (factory);
+
+        for (auto* p : processor.getParameters())
+        {
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+            auto expected = p->getDefaultValue();
+
+            for (auto& value : factory.values)
+                if (ranged->getParameterID() == value.parameterId)
+                    expected = ranged->convertTo0to1 (value.value);
+
+            EXPECT_NEAR (p->getValue(), expected, 1.0e-6f) << factory.name << " " << ranged->getParameterID();
+        }
+    }
+
+    EXPECT_EQ (child<norvtolm::KnobGroup> ("tolm_compRel").knob.getTextFromValue (rawValue (ParameterIds::compRel)), "AUTO");
+}
+
+TEST_F (PresetCommandsTest, ASavedPresetLoadsBackTheSameParameters)
+{
+    moveEveryParameter();
+    const auto saved = processor.apvts.copyState();
+
+    editor->showSavePresetDialog();
+    answerSaveDialog ("  Vox 1 \t");
+
+    EXPECT_EQ (editor->getSavePresetWindow(), nullptr);
+    ASSERT_TRUE (preset ("Vox 1").existsAsFile());
+    EXPECT_TRUE (preset ("Vox 1").loadFileAsString().startsWith ("<?xml"));
+
+    editor->applyFactoryPreset (norvtolm::factoryPresets().front());
+    editor->loadUserPreset (preset ("Vox 1"));
+
+    EXPECT_TRUE (processor.apvts.copyState().isEquivalentTo (saved));
+}
+
+TEST_F (PresetCommandsTest, SavingUnderAnExistingNameReplacesThePreset)
+{
+    ASSERT_TRUE (preset ("Mix").replaceWithText ("old"));
+    editor->showSavePresetDialog();
+    answerSaveDialog ("Mix");
+
+    EXPECT_NE (norvtolm::readParameterTree (preset ("Mix")), nullptr);
+}
+
+TEST_F (PresetCommandsTest, EmptyNamesAndCancelWriteNothingAndCloseTheDialog)
+{
+    const auto before = filesUnderHome();
+
+    for (auto [name, button] : { std::pair { "", "Save" }, { "   ", "Save" }, { "Fine name", "Cancel" } })
+    {
+        editor->showSavePresetDialog();
+        answerSaveDialog (name, button);
+        EXPECT_EQ (editor->getSavePresetWindow(), nullptr) << name;
+    }
+
+    EXPECT_EQ (filesUnderHome(), before);
+}
+
+TEST_F (PresetCommandsTest, ANameThatIsNoFileInThePresetFolderWritesNothingAndSaysSo)
+{
+    const auto before = filesUnderHome();
+
+    for (auto* name : { "../../x", "../escape", "a/b", "/tmp/abs", "..\\..\\x", "..", ".", "a:b", "bad\x01name", "CON" })
+    {
+        editor->showSavePresetDialog();
+        answerSaveDialog (name);
+
+        // The dialog is back with the name as typed.
+        ASSERT_NE (editor->getSavePresetWindow(), nullptr) << name;
+        EXPECT_EQ (editor->getSavePresetWindow()->getTextEditorContents ("name"), name);
+        editor->getSavePresetWindow()->triggerButtonClick ("Cancel");
+        pumpMessages();
+    }
+
+    EXPECT_EQ (filesUnderHome(), before);
+    EXPECT_FALSE (juce::File ("/tmp/abs.tolmpreset").exists());
+}
+
+TEST_F (PresetCommandsTest, APresetThatCannotBeWrittenIsReported)
+{
+    // A folder in the file's place, which holds a file and so cannot be replaced.
+    ASSERT_TRUE (preset ("Busy").getChildFile ("inside").create());
+
+    editor->showSavePresetDialog();
+    answerSaveDialog ("Busy");
+
+    EXPECT_EQ (openAlert(), "Preset not saved");
+    EXPECT_TRUE (preset ("Busy").isDirectory());
+}
+
+TEST_F (PresetCommandsTest, AStartupDefaultThatCannotBeWrittenIsReportedAndChangesNoSetting)
+{
+    ASSERT_TRUE (getStartupDefaultFile().getChildFile ("inside").create());
+    editor->selectEditorScale (1.5f);
+    norvtolm::saveDefaultScale (1.0f);
+
+    editor->saveStartupDefault();
+    pumpMessages();
+
+    EXPECT_EQ (openAlert(), "Startup default not saved");
+    EXPECT_EQ (norvtolm::readDefaultScale(), 1.0f);
+}
+
+TEST_F (PresetCommandsTest, TheStartupDefaultHoldsTheTreeAndMakesTheSizeTheDefault)
+{
+    editor->selectEditorScale (1.5f);
+    norvtolm::saveDefaultScale (1.0f);
+    parameter (ParameterIds::fader).setValueNotifyingHost (0.5f);
+
+    editor->saveStartupDefault();
+
+    EXPECT_EQ (norvtolm::readDefaultScale(), 1.5f);
+    const auto xml = norvtolm::readParameterTree (getStartupDefaultFile());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_FALSE (xml->hasAttribute ("guiScale"));
+    EXPECT_TRUE (juce::ValueTree::fromXml (*xml).isEquivalentTo (processor.apvts.copyState()));
+
+    TolmStripProcessor next;
+    EXPECT_EQ (next.apvts.getParameter (ParameterIds::fader)->getValue(), 0.5f);
+
+    TolmEditor::clearStartupDefault();
+    TolmEditor::clearStartupDefault();
+    EXPECT_FALSE (getStartupDefaultFile().exists());
+}
+
+TEST_F (PresetCommandsTest, MalformedOversizedAndMissingPresetsChangeNothing)
+{
+    moveEveryParameter();
+    const auto before = processor.apvts.copyState();
+
+    ASSERT_TRUE (preset ("text").replaceWithText ("not XML"));
+    ASSERT_TRUE (preset ("huge").replaceWithText ("<PARAMS>" + juce::String::repeatedString (" ", 1 << 20) + "</PARAMS>"));
+    ASSERT_TRUE (preset ("doctype").replaceWithText ("<!DOCTYPE a [<!ENTITY b \"c\">]><PARAMS/>"));
+
+    for (auto name : { "text", "huge", "doctype", "missing" })
+        editor->loadUserPreset (preset (name));
+
+    EXPECT_TRUE (processor.apvts.copyState().isEquivalentTo (before));
+}
+
+TEST_F (PresetCommandsTest, ClosingTheWindowWhileTheDialogIsOpenWritesNothing)
+{
+    editor->showSavePresetDialog();
+    editor->getSavePresetWindow()->getTextEditor ("name")->setText ("Closing");
+    editor.reset();
+    pumpMessages();
+
+    EXPECT_FALSE (preset ("Closing").exists());
+}
+}
