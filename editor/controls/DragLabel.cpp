@@ -1,5 +1,7 @@
 #include "editor/controls/DragLabel.h"
 
+#include "editor/EditorFonts.h"
+
 namespace norvtolm
 {
 DragLabel::DragLabel (const juce::String& labelText, bool isBoxed)
@@ -16,7 +18,7 @@ void DragLabel::paint (juce::Graphics& g)
         return;
     }
 
-    g.setFont (juce::Font (fontHeight, juce::Font::bold));
+    g.setFont (norvtolm::boldFont (fontHeight));
     g.setColour (colour);
     g.drawText (text, getLocalBounds().toFloat(), juce::Justification::centred, true);
 }
@@ -29,7 +31,7 @@ void DragLabel::paintCaption (juce::Graphics& g)
     g.setColour (juce::Colour (0x42000000));
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 2.0f);
 
-    g.setFont (juce::Font (std::min (0.78f * h, 10.0f), juce::Font::bold));
+    g.setFont (norvtolm::boldFont (std::min (0.78f * h, 10.0f)));
 
     // A shadow one pixel lower, then the text itself.
     g.setColour (juce::Colour (0x73000000));

@@ -1,5 +1,7 @@
 #include "editor/controls/FaderScale.h"
 
+#include "editor/EditorFonts.h"
+
 namespace norvtolm
 {
 namespace
@@ -37,7 +39,7 @@ void FaderScale::paintMark (juce::Graphics& g, const ScaleMark& mark, float mark
 
     // The text, kept wholly inside the scale.
     const auto textY = (int) limited (markY - 7.0f, 0.0f, h - 14.0f);
-    g.setFont (juce::Font (mark.value == infinityMarkValue ? 13.0f : 9.5f, juce::Font::bold));
+    g.setFont (norvtolm::boldFont (mark.value == infinityMarkValue ? 13.0f : 9.5f));
     g.setColour (juce::Colour (mark.value > 0.0f ? 0xfff0e2bd : 0xffeef2f6));
     g.drawText (juce::String (juce::CharPointer_UTF8 (mark.text)), juce::Rectangle<int> (0, textY, (int) w - 7, 14), juce::Justification::centredRight, true);
 }

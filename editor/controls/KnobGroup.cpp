@@ -1,5 +1,6 @@
 #include "editor/controls/KnobGroup.h"
 
+#include "editor/EditorFonts.h"
 #include "editor/layout/DesignSettings.h"
 
 #include <cmath>
@@ -78,7 +79,7 @@ void KnobGroup::placeMarks()
 
 void KnobGroup::paint (juce::Graphics& g)
 {
-    g.setFont (juce::Font (8.4f, juce::Font::bold));
+    g.setFont (norvtolm::boldFont (8.4f));
 
     for (const auto& mark : placedMarks)
     {

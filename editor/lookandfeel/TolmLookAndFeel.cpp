@@ -1,5 +1,6 @@
 #include "editor/lookandfeel/TolmLookAndFeel.h"
 
+#include "editor/EditorFonts.h"
 #include "editor/lookandfeel/KnobGeometry.h"
 #include "editor/lookandfeel/LampButtonGeometry.h"
 
@@ -217,8 +218,7 @@ void TolmLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& butto
     const auto text = button.getButtonText();
     const auto fit = shape.textFitFor (text);
 
-    // The default typeface in bold (JUCE 8 would spell it with FontOptions).
-    g.setFont (juce::Font (fit.fontHeight, juce::Font::bold));
+    g.setFont (norvtolm::boldFont (fit.fontHeight));
     g.setColour (juce::Colour (0xff1b1d1f));
     g.drawFittedText (text, shape.textArea(), juce::Justification::centred, fit.maxLines);
 }

@@ -1,5 +1,7 @@
 #include "editor/meters/LampMeter.h"
 
+#include "editor/EditorFonts.h"
+
 #include <cmath>
 
 namespace norvtolm
@@ -63,7 +65,7 @@ void LampMeter::paint (juce::Graphics& g)
 
     if (labelWidth > 0.0f)
     {
-        g.setFont (juce::Font (9.0f, juce::Font::bold));
+        g.setFont (norvtolm::boldFont (9.0f));
         g.setColour (juce::Colour (0xffd0d5da));
         g.drawText (label, 0, 0, (int) labelWidth - 3, (int) rowHeight, juce::Justification::centredRight, true);
     }
@@ -111,7 +113,7 @@ void LampMeter::paintScale (juce::Graphics& g, float left, float rowWidth, float
     const auto h = (float) getHeight();
     const auto step = rangeDb > 25.0f ? 10 : 5;
     const auto lastMark = std::trunc (rangeDb + 0.5f);
-    g.setFont (juce::Font (8.0f, juce::Font::bold));
+    g.setFont (norvtolm::boldFont (8.0f));
 
     for (int v = step; (float) v <= lastMark; v += step)
     {

@@ -1,5 +1,7 @@
 #include "editor/meters/LedBargraph.h"
 
+#include "editor/EditorFonts.h"
+
 #include <array>
 #include <cmath>
 
@@ -159,7 +161,7 @@ void LedBargraph::paint (juce::Graphics& g)
 void LedBargraph::paintScale (juce::Graphics& g, float scaleWidth) const
 {
     const auto h = (float) getHeight();
-    g.setFont (juce::Font (8.5f, juce::Font::bold));
+    g.setFont (norvtolm::boldFont (8.5f));
 
     for (const auto& mark : scaleMarks)
     {

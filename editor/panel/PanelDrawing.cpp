@@ -1,5 +1,6 @@
 #include "editor/panel/PanelDrawing.h"
 
+#include "editor/EditorFonts.h"
 #include "editor/panel/Screw.h"
 
 #include <algorithm>
@@ -106,7 +107,7 @@ namespace
 
     void drawPullCaptions (juce::Graphics& g)
     {
-        g.setFont (juce::Font (7.0f, juce::Font::bold));
+        g.setFont (norvtolm::boldFont (7.0f));
         g.setColour (juce::Colour (0xFFBFC4C9));
 
         for (const auto& caption : pullCaptions)
