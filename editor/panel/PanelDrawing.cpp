@@ -2,6 +2,7 @@
 
 #include "editor/EditorFonts.h"
 #include "editor/panel/Screw.h"
+#include "editor/panel/ShadowMask.h"
 
 #include <algorithm>
 
@@ -83,11 +84,32 @@ namespace
                 drawScrew (g, x, y);
     }
 
-    void drawColumn (juce::Graphics& g, const Column& column, const juce::Image& noiseTexture)
+    const juce::DropShadow columnShadow { juce::Colour (0x8C000000), 15, { 1, 6 } };
+
+    juce::Path outlineOf (const Column& column)
     {
         juce::Path outline;
         outline.addRoundedRectangle (column.x0, columnTop, column.width, columnHeight, cornerSize);
-        juce::DropShadow (juce::Colour (0x8C000000), 15, { 1, 6 }).drawForPath (g, outline);
+        return outline;
+    }
+
+    // The columns are alike, so the first one's blurred shadow serves the
+    // others wherever the clip leaves their shadows whole.
+    void drawColumnShadow (juce::Graphics& g, const juce::Path& outline, const ShadowMask& firstShadow)
+    {
+        const auto clip = g.getClipBounds();
+        const auto shift = juce::Point<int> ((int) (outline.getBounds().getX() - outlineOf (columns[0]).getBounds().getX()), 0);
+
+        if (shadowArea (columnShadow, outline, clip) == firstShadow.area + shift)
+            firstShadow.draw (g, columnShadow, shift);
+        else
+            ShadowMask::make (columnShadow, outline, clip).draw (g, columnShadow);
+    }
+
+    void drawColumn (juce::Graphics& g, const Column& column, const juce::Image& noiseTexture, const ShadowMask& firstShadow)
+    {
+        const auto outline = outlineOf (column);
+        drawColumnShadow (g, outline, firstShadow);
 
         const auto cx = column.x0 + column.width / 2.0f;
         g.setGradientFill (vertical (juce::Colour (0xFF758893), columnTop, juce::Colour (0xFF5C6E78), columnBottom, cx));
@@ -135,8 +157,10 @@ void drawPanel (juce::Graphics& g, int width, int height, const juce::Image& noi
 
     drawBackground (g);
 
+    const auto firstShadow = ShadowMask::make (columnShadow, outlineOf (columns[0]), g.getClipBounds());
+
     for (const auto& column : columns)
-        drawColumn (g, column, noiseTexture);
+        drawColumn (g, column, noiseTexture, firstShadow);
 
     drawVignette (g, width, height);
     drawPullCaptions (g);
