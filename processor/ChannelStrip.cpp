@@ -72,7 +72,7 @@ void ChannelStrip::prepare (double newSampleRate)
 
 void ChannelStrip::setParameters (const ParameterSnapshot& s)
 {
-    linked = s.linkMode == 1;
+    linked = s.linkMode == LinkMode::stereo;
     inputGainTarget = decibelsToGain (s.line ? s.lineGain : s.inGain);
     phaseSign = s.phase ? -1.0f : 1.0f;
     padIn = s.inPad ? 0.0316228f : 1.0f;
@@ -433,7 +433,7 @@ ChannelStrip::DynamicsGains ChannelStrip::processDynamics (float levelDb)
         }
 
         float gateDb = 0.0f;
-        if (gateMode != gateOff)
+        if (gateMode != GateMode::off)
         {
             gateLevelDb += (levelDb > gateLevelDb ? k.gateAttack : k.gateDetectRelease) * (levelDb - gateLevelDb);
 

@@ -58,7 +58,7 @@ public:
 
     // Gain reductions of the last processed sample, dB (0 while the section is off).
     float compReductionDb() const noexcept { return compOn ? compGainDb : 0.0f; }
-    float gateReductionDb() const noexcept { return gateMode != dynamics::gateOff ? gateGainDb : 0.0f; }
+    float gateReductionDb() const noexcept { return gateMode != GateMode::off ? gateGainDb : 0.0f; }
 
     // The other strip of a stereo pair, read by the stereo link; not owned.
     ChannelStrip* partner = nullptr;
@@ -119,7 +119,7 @@ private:
     static void afterDynamics (ChannelStrip* const (&strips)[N], Run<N>& run);
 
     double samplesPerMs() const noexcept { return sampleRate * 0.001; }
-    bool dynamicsOn() const noexcept { return compOn || gateMode != dynamics::gateOff; } // compressor or gate
+    bool dynamicsOn() const noexcept { return compOn || gateMode != GateMode::off; } // compressor or gate
     void updateDynamicsCoeffs();
     // The sections of a run and the steps of a sample, in signal order.
     void glideAndPad (float* x, float* gain, int n); // input gain glide (gain receives it), pad and phase
@@ -156,7 +156,7 @@ private:
     float compFollowDb = -120.0f;
     float compGainDb = 0.0f;
 
-    std::int32_t gateMode = dynamics::gateOff;
+    GateMode gateMode = GateMode::off;
     bool gateFast = false;
     bool gateInv = false;
     bool gateOpen = false;

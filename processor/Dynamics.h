@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ParameterSnapshot.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -49,23 +51,16 @@ inline float autoReleaseMs (float gainDb)
     return depth < 0.5f ? 60.0f + 680.0f * depth : 400.0f + 4000.0f * (depth - 0.5f);
 }
 
-enum GateMode
-{
-    gateOff = 0,
-    gateExpander = 1,
-    gateGate = 2
-};
-
 // Gain the gate or expander heads for (dB, not above 0).
 //   open/closed: the gate state; closeThresholdDb: level below which it closes;
 //   invert: duck while open instead of attenuating while closed.
-inline float gateTargetDb (int mode, bool open, bool invert, float levelDb, float closeThresholdDb, float rangeDb)
+inline float gateTargetDb (GateMode mode, bool open, bool invert, float levelDb, float closeThresholdDb, float rangeDb)
 {
     if (invert)
         return open ? -rangeDb : 0.0f;
     if (open)
         return 0.0f;
-    if (mode == gateGate)
+    if (mode == GateMode::gate)
         return -rangeDb;
     // Expander: 1 dB of attenuation per dB below the close threshold, limited to the range.
     return std::min (0.0f, std::max (levelDb - closeThresholdDb, -rangeDb));

@@ -2,6 +2,21 @@
 
 #include <cstdint>
 
+// The choices of the gate/expander and of the stereo mode, by their parameter
+// index.
+enum class GateMode : std::int32_t
+{
+    off = 0,
+    expander = 1,
+    gate = 2
+};
+
+enum class LinkMode : std::int32_t
+{
+    dual = 0,
+    stereo = 1
+};
+
 // The control values of one audio block, read once at the start of the block
 // and handed to both channel strips. The member defaults are the parameters'
 // own defaults, so a default-constructed snapshot describes a freshly loaded
@@ -19,11 +34,11 @@ struct ParameterSnapshot
     float lpfHz = 18000.0f;
     bool lpfOn = false;
 
-    std::int32_t gateMode = 0; // 0 Off, 1 Expander, 2 Gate
-    float gateThr = -10.0f;    // dB
-    float gateRange = 40.0f;   // dB
-    float gateRel = 300.0f;    // ms
-    float gateHyst = 2.0f;     // dB
+    GateMode gateMode = GateMode::off;
+    float gateThr = -10.0f;  // dB
+    float gateRange = 40.0f; // dB
+    float gateRel = 300.0f;  // ms
+    float gateHyst = 2.0f;   // dB
     bool gateFast = false;
     bool gateInv = false;
     bool gateKey = false;
@@ -60,7 +75,7 @@ struct ParameterSnapshot
     bool hiShelf = true;
     bool hiHiQ = false;
 
-    float fader = 0.0f;        // dB
-    float outTrim = 0.0f;      // dB
-    std::int32_t linkMode = 0; // 0 Dual, 1 Stereo
+    float fader = 0.0f;   // dB
+    float outTrim = 0.0f; // dB
+    LinkMode linkMode = LinkMode::dual;
 };

@@ -98,7 +98,7 @@ void TolmStripProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     const auto stereo = channel2 != nullptr && ! forceMono;
 
     if (! stereo)
-        snapshot.linkMode = 0;
+        snapshot.linkMode = LinkMode::dual;
 
     leftStrip.setParameters (snapshot);
 

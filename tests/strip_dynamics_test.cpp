@@ -81,26 +81,26 @@ TEST (GateTarget, ByModeStateAndLevel)
     // Close threshold -32 dB, range 40 dB.
     struct Case
     {
-        int mode;
+        GateMode mode;
         bool open;
         bool invert;
         float levelDb;
         float expectedDb;
     };
     const Case cases[] = {
-        { gateGate, true, false, -20.0f, 0.0f },
-        { gateGate, false, false, -31.0f, -40.0f }, // closed gate: the full range, whatever the level
-        { gateExpander, true, false, -60.0f, 0.0f },
-        { gateExpander, false, false, -31.0f, 0.0f },   // closed but inside the hysteresis band
-        { gateExpander, false, false, -42.0f, -10.0f }, // 10 dB below the close threshold
-        { gateExpander, false, false, -82.0f, -40.0f }, // 50 dB below: limited to the range
-        { gateGate, true, true, -20.0f, -40.0f },       // ducking while open
-        { gateGate, false, true, -60.0f, 0.0f },        // passes while closed
-        { gateExpander, true, true, -20.0f, -40.0f },
+        { GateMode::gate, true, false, -20.0f, 0.0f },
+        { GateMode::gate, false, false, -31.0f, -40.0f }, // closed gate: the full range, whatever the level
+        { GateMode::expander, true, false, -60.0f, 0.0f },
+        { GateMode::expander, false, false, -31.0f, 0.0f },   // closed but inside the hysteresis band
+        { GateMode::expander, false, false, -42.0f, -10.0f }, // 10 dB below the close threshold
+        { GateMode::expander, false, false, -82.0f, -40.0f }, // 50 dB below: limited to the range
+        { GateMode::gate, true, true, -20.0f, -40.0f },       // ducking while open
+        { GateMode::gate, false, true, -60.0f, 0.0f },        // passes while closed
+        { GateMode::expander, true, true, -20.0f, -40.0f },
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ (gateTargetDb (c.mode, c.open, c.invert, c.levelDb, -32.0f, 40.0f), c.expectedDb)
-            << "mode " << c.mode << (c.open ? " open" : " closed") << (c.invert ? " inverted" : "")
+            << "mode " << static_cast<int> (c.mode) << (c.open ? " open" : " closed") << (c.invert ? " inverted" : "")
             << " at " << c.levelDb << " dB";
 }
 
@@ -121,7 +121,7 @@ ParameterSnapshot compressorSettings (float thresholdControl, float ratio)
     return s;
 }
 
-ParameterSnapshot gateSettings (int mode, float thresholdControl, float hysteresis)
+ParameterSnapshot gateSettings (GateMode mode, float thresholdControl, float hysteresis)
 {
     ParameterSnapshot s;
     s.gateMode = mode;
@@ -238,7 +238,7 @@ TEST (StripGate, OpensAndClosesAtItsHysteresisThresholds)
     };
     for (const auto& c : cases)
     {
-        ParameterSnapshot s = gateSettings (gateGate, c.thresholdControl, c.hysteresis);
+        ParameterSnapshot s = gateSettings (GateMode::gate, c.thresholdControl, c.hysteresis);
         s.gateThrPull = c.pull;
         s.gateRel = 30.0f;
         auto strip = makeStrip (s);
@@ -274,22 +274,22 @@ TEST (StripGate, SettlesOnTheTargetOfItsModeAndState)
     // stage reads a -42 dB level 0.07 dB low.
     struct Case
     {
-        int mode;
+        GateMode mode;
         bool invert;
         float levelDb;
         float expectedDb;
     };
     const Case cases[] = {
-        { gateExpander, false, -42.0f, -10.0f }, // 10 dB below the close threshold: 1 dB per dB
-        { gateExpander, false, -82.0f, -40.0f }, // limited to the range
-        { gateExpander, false, -31.0f, 0.0f },   // closed, inside the hysteresis band
-        { gateExpander, false, -20.0f, 0.0f },   // open
-        { gateGate, false, -42.0f, -40.0f },
-        { gateGate, false, -31.0f, -40.0f },
-        { gateGate, false, -20.0f, 0.0f },
-        { gateGate, true, -20.0f, -40.0f }, // ducking while the signal is above the threshold
-        { gateGate, true, -42.0f, 0.0f },   // and passing while it is below
-        { gateExpander, true, -20.0f, -40.0f },
+        { GateMode::expander, false, -42.0f, -10.0f }, // 10 dB below the close threshold: 1 dB per dB
+        { GateMode::expander, false, -82.0f, -40.0f }, // limited to the range
+        { GateMode::expander, false, -31.0f, 0.0f },   // closed, inside the hysteresis band
+        { GateMode::expander, false, -20.0f, 0.0f },   // open
+        { GateMode::gate, false, -42.0f, -40.0f },
+        { GateMode::gate, false, -31.0f, -40.0f },
+        { GateMode::gate, false, -20.0f, 0.0f },
+        { GateMode::gate, true, -20.0f, -40.0f }, // ducking while the signal is above the threshold
+        { GateMode::gate, true, -42.0f, 0.0f },   // and passing while it is below
+        { GateMode::expander, true, -20.0f, -40.0f },
     };
     for (const auto& c : cases)
     {
@@ -298,7 +298,7 @@ TEST (StripGate, SettlesOnTheTargetOfItsModeAndState)
         auto strip = makeStrip (s);
         run (*strip, samples (4000), constant (dbToGain (c.levelDb)));
         EXPECT_NEAR (strip->gateReductionDb(), c.expectedDb, 0.1f)
-            << "mode " << c.mode << (c.invert ? " inverted" : "") << " at " << c.levelDb << " dB";
+            << "mode " << static_cast<int> (c.mode) << (c.invert ? " inverted" : "") << " at " << c.levelDb << " dB";
     }
 }
 
@@ -321,7 +321,7 @@ TEST (StripDynamics, TheKeyInputDrivesTheDetector)
     for (const auto& c : cases)
     {
         ParameterSnapshot s = compressorSettings (0.0f, 4.0f);
-        s.gateMode = gateExpander;
+        s.gateMode = GateMode::expander;
         s.gateInv = c.invert;
         s.gateKey = true;
         auto strip = makeStrip (s);
@@ -396,7 +396,7 @@ TEST (StripDynamics, LinkedStripsApplyTheLargerReductionOfThePair)
     // gate closed by its 20 dB range). The programme is the same quiet sine.
     ParameterSnapshot s = compressorSettings (0.0f, 4.0f);
     s.gateKey = true;
-    s.gateMode = gateGate;
+    s.gateMode = GateMode::gate;
     s.gateRange = 20.0f;
     s.gateRel = 30.0f;
 
@@ -405,7 +405,7 @@ TEST (StripDynamics, LinkedStripsApplyTheLargerReductionOfThePair)
     const auto referenceOut = run (*reference, samples (1500), sine (1000.0, 0.05));
     const double referenceAmplitude = sineAmplitude (referenceOut, 1000.0, rate, samples (1400), 50);
 
-    for (int linkMode : { 0, 1 })
+    for (const LinkMode linkMode : { LinkMode::dual, LinkMode::stereo })
     {
         s.linkMode = linkMode;
         ChannelStrip left, right;
@@ -432,7 +432,7 @@ TEST (StripDynamics, LinkedStripsApplyTheLargerReductionOfThePair)
         EXPECT_NEAR (right.gateReductionDb(), -20.0f, 0.01f);
         // Beyond the nominal reduction the VCA's colour costs 0.06 dB at
         // 11 dB, 0.35 dB at 20 dB and about 1 dB at 24 dB and more.
-        if (linkMode == 1)
+        if (linkMode == LinkMode::stereo)
         {
             EXPECT_NEAR (leftDb, rightDb, 0.01);
             EXPECT_NEAR (leftDb, -31.25 - 1.0, 0.3);

@@ -116,7 +116,7 @@ Configuration everythingOn()
     s.compThr = 0.0f;
     s.compRatio = 4.0f;
     s.compRel = 3000.0f;
-    s.gateMode = 2;
+    s.gateMode = GateMode::gate;
     s.gateThr = -20.0f;
     s.gateHyst = 3.0f;
     s.loGain = 3.0f;
@@ -128,7 +128,7 @@ Configuration everythingOn()
     s.hiGain = 2.0f;
     s.fader = -3.0f;
     s.outTrim = 1.0f;
-    s.linkMode = 1;
+    s.linkMode = LinkMode::stereo;
 
     ParameterSnapshot later = s;
     later.loGain = -6.0f;
@@ -148,7 +148,7 @@ Configuration lineDucking()
     s.lineGain = 6.0f;
     s.inPad = true;
     s.eqPreDyn = true;
-    s.gateMode = 1;
+    s.gateMode = GateMode::expander;
     s.gateInv = true;
     s.gateKey = true;
     s.gateThr = -15.0f;
@@ -181,7 +181,7 @@ Configuration sidechainEq()
     s.line = false;
     s.inGain = 55.0f;
     s.eqSidechain = true;
-    s.gateMode = 2;
+    s.gateMode = GateMode::gate;
     s.gateFast = true;
     s.gateThrPull = true;
     s.compOn = true;
@@ -193,7 +193,7 @@ Configuration sidechainEq()
     s.m2Freq = 9000.0f;
     s.m2Gain = 12.0f;
     s.m2Q = 0.4f;
-    s.linkMode = 1;
+    s.linkMode = LinkMode::stereo;
 
     ParameterSnapshot later = s;
     later.line = true;

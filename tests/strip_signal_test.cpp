@@ -55,9 +55,9 @@ TEST (ChannelStrip, BlocksAndSamplesAllocateNothing)
     s.hpfOn = s.lpfOn = true;
     s.compOn = true;
     s.compRel = 3000.0f;
-    s.gateMode = 2;
+    s.gateMode = GateMode::gate;
     s.loGain = s.m1Gain = s.m2Gain = s.hiGain = 3.0f;
-    s.linkMode = 1;
+    s.linkMode = LinkMode::stereo;
     ChannelStrip left, right;
     for (ChannelStrip* strip : { &left, &right })
         strip->prepare (rate);
@@ -258,7 +258,7 @@ TEST (ChannelStrip, GainChangesGlideWithATenMillisecondTimeConstant)
     };
     const Case cases[] = {
         { "line gain", &ParameterSnapshot::lineGain, 45 }, // ahead of the equaliser's latency
-        { "fader", &ParameterSnapshot::fader, 0 },
+        { "fader gain", &ParameterSnapshot::fader, 0 },
         { "output trim", &ParameterSnapshot::outTrim, 0 },
     };
     for (const auto& c : cases)
@@ -287,7 +287,7 @@ TEST (ChannelStrip, IdenticallyPreparedStripsProduceIdenticalOutput)
     ParameterSnapshot s;
     s.compOn = true;
     s.compThr = 0.0f;
-    s.gateMode = 1;
+    s.gateMode = GateMode::expander;
     s.hpfOn = true;
     auto a = makeStrip (s);
     auto b = makeStrip (s);
@@ -305,14 +305,14 @@ TEST (ChannelStrip, BlocksMatchTheStripsRunSampleBySampleBitForBit)
         bool preDyn;
         bool sidechain;
         bool gateKey;
-        std::int32_t linkMode;
+        LinkMode linkMode;
     };
     const Case cases[] = {
-        { "microphone, EQ after, linked", false, false, false, false, 1 },
-        { "line, EQ before, linked", true, true, false, false, 1 },
-        { "microphone, EQ in the detector, linked", false, false, true, false, 1 },
-        { "line, keyed gate, linked", true, false, false, true, 1 },
-        { "microphone, unlinked", false, false, false, false, 0 },
+        { "microphone, EQ after, linked", false, false, false, false, LinkMode::stereo },
+        { "line, EQ before, linked", true, true, false, false, LinkMode::stereo },
+        { "microphone, EQ in the detector, linked", false, false, true, false, LinkMode::stereo },
+        { "line, keyed gate, linked", true, false, false, true, LinkMode::stereo },
+        { "microphone, unlinked", false, false, false, false, LinkMode::dual },
     };
 
     const auto bits = [] (float v)
@@ -331,7 +331,7 @@ TEST (ChannelStrip, BlocksMatchTheStripsRunSampleBySampleBitForBit)
         s.compOn = true;
         s.compThr = -10.0f;
         s.compRel = 3000.0f;
-        s.gateMode = 2;
+        s.gateMode = GateMode::gate;
         s.gateThr = -25.0f;
         s.eqPreDyn = c.preDyn;
         s.eqSidechain = c.sidechain;
@@ -350,7 +350,7 @@ TEST (ChannelStrip, BlocksMatchTheStripsRunSampleBySampleBitForBit)
             }
         }
         mono.prepare (rate);
-        s.linkMode = 0;
+        s.linkMode = LinkMode::dual;
         mono.setParameters (s);
 
         // Quiet and loud passages in each channel at different times, so each
@@ -381,7 +381,7 @@ TEST (ChannelStrip, BlocksMatchTheStripsRunSampleBySampleBitForBit)
                 const float expectedL = single[0].processSample (left[i], key[i]);
                 const float expectedR = single[1].processSample (right[i], key[i]);
                 identical = identical && bits (pairedLeft[i]) == bits (expectedL) && bits (pairedRight[i]) == bits (expectedR);
-                if (c.linkMode == 0)
+                if (c.linkMode == LinkMode::dual)
                     identical = identical && bits (monoOut[i]) == bits (expectedL);
             }
             for (int side = 0; side < 2; ++side)
@@ -428,13 +428,13 @@ TEST (ChannelStrip, RecoversFromNonFiniteAndHugeInput)
     full.compOn = true;
     full.compThr = 0.0f;
     full.compRel = 30.0f; // so that a detector driven to +40 dB is back within the test
-    full.gateMode = 2;
+    full.gateMode = GateMode::gate;
     full.gateThr = -25.0f;
     full.eqPreDyn = true;
     full.m1Gain = 6.0f;
     full.hiGain = -4.0f;
     ParameterSnapshot keyed = full;
-    keyed.gateMode = 0;
+    keyed.gateMode = GateMode::off;
     keyed.gateKey = true;
 
     struct Case

@@ -1,5 +1,6 @@
 #include "AaxTestHost.h"
 
+#include "processor/ParameterIds.h"
 #include "processor/TolmStripProcessor.h"
 #include "tests/support/BusLayouts.h"
 
@@ -66,30 +67,30 @@ protected:
 
 // Settings away from the defaults, touching every section of the strip.
 const std::vector<std::pair<const char*, double>> nonDefaultSettings {
-    { "inLine", 1.0 },
-    { "lineGain", 0.7 },
-    { "phase", 1.0 },
-    { "hpfOn", 1.0 },
-    { "hpfHz", 0.4 },
-    { "lpfOn", 1.0 },
-    { "lpfHz", 0.3 },
-    { "gateMode", 0.5 },
-    { "gateThr", 0.3 },
-    { "compOn", 1.0 },
-    { "compThr", 0.2 },
-    { "compRatio", 0.8 },
-    { "compAuto", 0.0 },
-    { "eqOn", 1.0 },
-    { "loGain", 0.8 },
-    { "m1Gain", 0.2 },
-    { "m2Q", 0.7 },
-    { "hiGain", 0.75 },
-    { "fader", 0.7 },
-    { "outTrim", 0.6 },
-    { "linkMode", 1.0 },
+    { ParameterIds::inLine, 1.0 },
+    { ParameterIds::lineGain, 0.7 },
+    { ParameterIds::phase, 1.0 },
+    { ParameterIds::hpfOn, 1.0 },
+    { ParameterIds::hpfHz, 0.4 },
+    { ParameterIds::lpfOn, 1.0 },
+    { ParameterIds::lpfHz, 0.3 },
+    { ParameterIds::gateMode, 0.5 },
+    { ParameterIds::gateThr, 0.3 },
+    { ParameterIds::compOn, 1.0 },
+    { ParameterIds::compThr, 0.2 },
+    { ParameterIds::compRatio, 0.8 },
+    { ParameterIds::compAuto, 0.0 },
+    { ParameterIds::eqOn, 1.0 },
+    { ParameterIds::loGain, 0.8 },
+    { ParameterIds::m1Gain, 0.2 },
+    { ParameterIds::m2Q, 0.7 },
+    { ParameterIds::hiGain, 0.75 },
+    { ParameterIds::fader, 0.7 },
+    { ParameterIds::outTrim, 0.6 },
+    { ParameterIds::linkMode, 1.0 },
 };
 
-const std::vector<std::pair<const char*, double>> movedSettings { { "fader", 0.5 }, { "compThr", 0.05 }, { "hiShelf", 0.0 } };
+const std::vector<std::pair<const char*, double>> movedSettings { { ParameterIds::fader, 0.5 }, { ParameterIds::compThr, 0.05 }, { ParameterIds::hiShelf, 0.0 } };
 
 juce::AudioChannelSet channelSetOf (int channels)
 {
@@ -288,12 +289,12 @@ TEST_F (AaxModuleTest, DescribesTheControlParametersAndMasterBypass)
         int32_t steps;
     };
     const Case cases[] {
-        { "inGain", 20.0, 70.0, 0.0, 0 },
-        { "phase", 0.0, 1.0, 0.0, 2 },
-        { "gateMode", 0.0, 2.0, 0.0, 3 },
-        { "compThr", -10.0, 20.0, 1.0, 0 },
-        { "fader", -60.0, 10.0, 0.78f, 0 },
-        { "linkMode", 0.0, 1.0, 0.0, 2 },
+        { ParameterIds::inGain, 20.0, 70.0, 0.0, 0 },
+        { ParameterIds::phase, 0.0, 1.0, 0.0, 2 },
+        { ParameterIds::gateMode, 0.0, 2.0, 0.0, 3 },
+        { ParameterIds::compThr, -10.0, 20.0, 1.0, 0 },
+        { ParameterIds::fader, -60.0, 10.0, 0.78f, 0 },
+        { ParameterIds::linkMode, 0.0, 1.0, 0.0, 2 },
     };
 
     for (const auto& c : cases)
@@ -326,12 +327,12 @@ TEST_F (AaxModuleTest, DescribesOneHostMeterPerMeterParameter)
         int32_t kind;
     };
     const Case expected[] {
-        { "grComp", "Comp Gain Reduction", NAX_METER_COMPRESSOR_GAIN_REDUCTION },
-        { "grGate", "Gate Gain Reduction", NAX_METER_GATE_GAIN_REDUCTION },
-        { "mInPeak", "Input Peak", NAX_METER_INPUT },
-        { "mInRms", "Input RMS", NAX_METER_INPUT },
-        { "mOutPeak", "Output Peak", NAX_METER_OUTPUT },
-        { "mOutRms", "Output RMS", NAX_METER_OUTPUT },
+        { ParameterIds::grComp, "Comp Gain Reduction", NAX_METER_COMPRESSOR_GAIN_REDUCTION },
+        { ParameterIds::grGate, "Gate Gain Reduction", NAX_METER_GATE_GAIN_REDUCTION },
+        { ParameterIds::mInPeak, "Input Peak", NAX_METER_INPUT },
+        { ParameterIds::mInRms, "Input RMS", NAX_METER_INPUT },
+        { ParameterIds::mOutPeak, "Output Peak", NAX_METER_OUTPUT },
+        { ParameterIds::mOutRms, "Output RMS", NAX_METER_OUTPUT },
     };
 
     const auto& meters = effect().meters;
@@ -431,9 +432,9 @@ TEST_F (AaxModuleTest, MovesParametersAsTheHostSetsThem)
         double set, read;
     };
     const Case cases[] {
-        { "outTrim", 0.25, 0.25 }, // continuous: as set
-        { "gateMode", 0.4, 0.5 },  // three choices: snaps to the nearest
-        { "gateMode", 0.9, 1.0 },
+        { ParameterIds::outTrim, 0.25, 0.25 }, // continuous: as set
+        { ParameterIds::gateMode, 0.4, 0.5 },  // three choices: snaps to the nearest
+        { ParameterIds::gateMode, 0.9, 1.0 },
         { "masterBypass", 0.6, 1.0 },
         { "masterBypass", 0.0, 0.0 },
     };
@@ -654,25 +655,25 @@ TEST_F (AaxModuleTest, RefusesBadCallsAndChangesNothing)
           { return f.setParameter (instance, "noSuchParameter", 0.5); },
           NAX_ERROR_UNKNOWN_ID },
         { "set a meter", [&]
-          { return f.setParameter (instance, "grComp", 0.5); },
+          { return f.setParameter (instance, ParameterIds::grComp, 0.5); },
           NAX_ERROR_UNKNOWN_ID },
         { "set NaN", [&]
-          { return f.setParameter (instance, "fader", nan); },
+          { return f.setParameter (instance, ParameterIds::fader, nan); },
           NAX_ERROR_INVALID_ARGUMENT },
         { "set below 0", [&]
-          { return f.setParameter (instance, "fader", -0.1); },
+          { return f.setParameter (instance, ParameterIds::fader, -0.1); },
           NAX_ERROR_INVALID_ARGUMENT },
         { "set above 1", [&]
           { return f.setParameter (instance, "masterBypass", 1.5); },
           NAX_ERROR_INVALID_ARGUMENT },
         { "set on null", [&]
-          { return f.setParameter (nullptr, "fader", 0.5); },
+          { return f.setParameter (nullptr, ParameterIds::fader, 0.5); },
           NAX_ERROR_NULL_POINTER },
         { "get null ID", [&]
           { return f.getParameter (instance, nullptr, &value); },
           NAX_ERROR_NULL_POINTER },
         { "get into null", [&]
-          { return f.getParameter (instance, "fader", nullptr); },
+          { return f.getParameter (instance, ParameterIds::fader, nullptr); },
           NAX_ERROR_NULL_POINTER },
         { "get unknown ID", [&]
           { return f.getParameter (instance, "noSuchParameter", &value); },

@@ -1,8 +1,10 @@
 #include "Vst3TestHost.h"
 
+#include "processor/ParameterIds.h"
 #include "processor/TolmStripProcessor.h"
 #include "tests/support/BusLayouts.h"
 #include "tests/support/ParameterMoves.h"
+#include "tests/support/StateXml.h"
 #include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -95,19 +97,19 @@ TEST_F (Vst3SessionTest, HostSeesTheLatencyAfterPreparation)
 TEST_F (Vst3SessionTest, MonoInMonoOutMatchesTheProcessor)
 {
     prepareBoth (busesLayout (Set::mono(), Set::mono(), Set::disabled()));
-    set ("compOn", 1.0f);
-    set ("compThr", -4.0f);
+    set (ParameterIds::compOn, 1.0f);
+    set (ParameterIds::compThr, -4.0f);
     EXPECT_GT (runBoth (1, 12, 0.7f), 0.01f);
 }
 
 TEST_F (Vst3SessionTest, HostEnabledSidechainKeysTheGate)
 {
     prepareBoth (busesLayout (Set::stereo(), Set::stereo(), Set::mono()));
-    set ("gateMode", 2.0f);
-    set ("gateRange", 50.0f);
+    set (ParameterIds::gateMode, choiceValue (GateMode::gate));
+    set (ParameterIds::gateRange, 50.0f);
 
     const auto quietAlone = runBoth (3, 40, 0.01f);
-    set ("gateKey", 1.0f);
+    set (ParameterIds::gateKey, 1.0f);
     const auto quietKeyed = runBoth (3, 40, 0.01f, 0.9f);
 
     EXPECT_GT (quietKeyed, quietAlone * 10.0f);
@@ -127,7 +129,7 @@ TEST_F (Vst3SessionTest, MeterParametersMoveAfterAudioAndReadAsDecibels)
     reference.processBlock (same, midi);
     const auto meters = vst3host::processReadingOutputParameters (*hosted, block);
 
-    for (const auto* id : { "grComp", "grGate", "mInPeak", "mInRms", "mOutPeak", "mOutRms" })
+    for (const auto* id : { ParameterIds::grComp, ParameterIds::grGate, ParameterIds::mInPeak, ParameterIds::mInRms, ParameterIds::mOutPeak, ParameterIds::mOutRms })
     {
         const auto* expected = reference.apvts.getParameter (id);
         const auto index = expected->getParameterIndex();
@@ -138,9 +140,9 @@ TEST_F (Vst3SessionTest, MeterParametersMoveAfterAudioAndReadAsDecibels)
         EXPECT_EQ (hosted->getParameters()[index]->getText (value, 128), expected->getCurrentValueAsText()) << id;
     }
 
-    const auto inPeak = hostedParameter ("mInPeak").getParameterIndex();
+    const auto inPeak = hostedParameter (ParameterIds::mInPeak).getParameterIndex();
     EXPECT_GT (meters.at (inPeak), 0.8);
-    EXPECT_EQ (hostedParameter ("mInPeak").getText ((float) meters.at (inPeak), 128), "-6.0 dB");
+    EXPECT_EQ (hostedParameter (ParameterIds::mInPeak).getText ((float) meters.at (inPeak), 128), "-6.0 dB");
 }
 
 TEST_F (Vst3SessionTest, StateSavedThroughTheHostRestoresEveryParameterAndTheScale)
@@ -189,14 +191,15 @@ TEST_F (Vst3SessionTest, ANewInstanceStartsFromTheStartupDefault)
 {
     const auto file = getStartupDefaultFile();
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
-    ASSERT_TRUE (file.replaceWithText ("<PARAMS><PARAM id=\"compOn\" value=\"1\"/><PARAM id=\"fader\" value=\"-10\"/></PARAMS>"));
+    ASSERT_TRUE (file.replaceWithText ("<PARAMS>" + paramElement (ParameterIds::compOn, "value=\"1\"")
+                                       + paramElement (ParameterIds::fader, "value=\"-10\"") + "</PARAMS>"));
 
     auto fresh = vst3host::createInstance (rate, blockSize);
     file.deleteFile();
     ASSERT_NE (fresh, nullptr);
 
-    const auto* compOn = fresh->getParameters()[reference.apvts.getParameter ("compOn")->getParameterIndex()];
-    const auto* fader = fresh->getParameters()[reference.apvts.getParameter ("fader")->getParameterIndex()];
+    const auto* compOn = fresh->getParameters()[reference.apvts.getParameter (ParameterIds::compOn)->getParameterIndex()];
+    const auto* fader = fresh->getParameters()[reference.apvts.getParameter (ParameterIds::fader)->getParameterIndex()];
     EXPECT_EQ (compOn->getValue(), 1.0f);
     EXPECT_EQ (fader->getCurrentValueAsText(), "-10.00");
 }

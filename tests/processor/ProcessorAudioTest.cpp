@@ -1,4 +1,6 @@
+#include "processor/ParameterIds.h"
 #include "processor/TolmStripProcessor.h"
+#include "tests/support/ParameterMoves.h"
 #include "tests/support/BusLayouts.h"
 #include "tests/support/TestSignals.h"
 
@@ -91,12 +93,12 @@ TEST_F (ProcessorAudioTest, EmptyBlocksTouchNothing)
 
     EXPECT_EQ (processor.inPeakDb.load(), -100.0f);
     EXPECT_EQ (processor.outRmsDb.load(), -100.0f);
-    EXPECT_EQ (meterValue (processor, "mInPeak"), 0.0f);
+    EXPECT_EQ (meterValue (processor, ParameterIds::mInPeak), 0.0f);
 }
 
 TEST_F (ProcessorAudioTest, ForceMonoSendsTheLeftStripsOutputForTheMeanToBothChannels)
 {
-    setPlain (processor, "forceMono", 1.0f);
+    setPlain (processor, ParameterIds::forceMono, 1.0f);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     fillSine (buffer, 0, 0.5f, 0.01f);
@@ -139,9 +141,9 @@ TEST_F (ProcessorAudioTest, StereoChannelsRunThroughTheirOwnStrips)
 TEST_F (ProcessorAudioTest, TheSidechainKeyOpensTheGateOnlyWhileExternalKeyIsOn)
 {
     useLayout (Set::stereo(), Set::mono());
-    setPlain (processor, "gateMode", 2.0f);
-    setPlain (processor, "gateThr", -10.0f);
-    setPlain (processor, "gateRange", 50.0f);
+    setPlain (processor, ParameterIds::gateMode, choiceValue (GateMode::gate));
+    setPlain (processor, ParameterIds::gateThr, -10.0f);
+    setPlain (processor, ParameterIds::gateRange, 50.0f);
 
     // A quiet programme, well below the gate's threshold, and a loud key.
     const auto runWithKey = [this] (float keyAmplitude)
@@ -162,7 +164,7 @@ TEST_F (ProcessorAudioTest, TheSidechainKeyOpensTheGateOnlyWhileExternalKeyIsOn)
     };
 
     const auto closed = runWithKey (0.0f);
-    setPlain (processor, "gateKey", 1.0f);
+    setPlain (processor, ParameterIds::gateKey, 1.0f);
     const auto keyed = runWithKey (0.9f);
     const auto silentKey = runWithKey (0.0f);
 
@@ -179,15 +181,15 @@ TEST_F (ProcessorAudioTest, LevelMetersFollowPeaksAndAThreeHundredMillisecondMea
     process (buffer);
 
     EXPECT_EQ (processor.inPeakDb.load(), 0.0f);
-    EXPECT_EQ (meterValue (processor, "mInPeak"), 1.0f);
-    EXPECT_EQ (processor.apvts.getParameter ("mInPeak")->getCurrentValueAsText(), "0.0 dB");
+    EXPECT_EQ (meterValue (processor, ParameterIds::mInPeak), 1.0f);
+    EXPECT_EQ (processor.apvts.getParameter (ParameterIds::mInPeak)->getCurrentValueAsText(), "0.0 dB");
 
     // Silence: the peak drops at once, the mean decays at the 300 ms rate.
     const auto rmsAfterClick = processor.inRmsDb.load();
     buffer.clear();
     process (buffer);
     EXPECT_EQ (processor.inPeakDb.load(), -100.0f);
-    EXPECT_EQ (meterValue (processor, "mInPeak"), 0.0f);
+    EXPECT_EQ (meterValue (processor, ParameterIds::mInPeak), 0.0f);
 
     const auto decayDb = 10.0 * std::log10 (std::exp (-(blockSize / rate) / 0.3));
     EXPECT_NEAR (processor.inRmsDb.load() - rmsAfterClick, decayDb, 1e-3);
@@ -203,9 +205,9 @@ TEST_F (ProcessorAudioTest, LevelMetersFollowPeaksAndAThreeHundredMillisecondMea
 
 TEST_F (ProcessorAudioTest, GainReductionMetersMatchTheReportedReduction)
 {
-    setPlain (processor, "compOn", 1.0f);
-    setPlain (processor, "compThr", -10.0f);
-    setPlain (processor, "compRatio", 20.0f);
+    setPlain (processor, ParameterIds::compOn, 1.0f);
+    setPlain (processor, ParameterIds::compThr, -10.0f);
+    setPlain (processor, ParameterIds::compRatio, 20.0f);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
 
@@ -218,8 +220,8 @@ TEST_F (ProcessorAudioTest, GainReductionMetersMatchTheReportedReduction)
 
     const auto reduction = processor.compGrDb.load();
     EXPECT_LT (reduction, -3.0f);
-    EXPECT_NEAR (meterValue (processor, "grComp"), 1.0f - std::pow (10.0f, reduction / 20.0f), 1e-6f);
-    EXPECT_EQ (meterValue (processor, "grGate"), 0.0f);
+    EXPECT_NEAR (meterValue (processor, ParameterIds::grComp), 1.0f - std::pow (10.0f, reduction / 20.0f), 1e-6f);
+    EXPECT_EQ (meterValue (processor, ParameterIds::grGate), 0.0f);
 }
 
 TEST_F (ProcessorAudioTest, BlockSizeDoesNotChangeTheMeanSquare)

@@ -1,10 +1,13 @@
+#include "processor/ParameterIds.h"
 #include "processor/TolmStripProcessor.h"
 #include "tests/support/ParameterMoves.h"
+#include "tests/support/StateXml.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -19,12 +22,12 @@ juce::MemoryBlock blobWithText (const juce::String& text, juce::int32 declaredLe
 }
 
 // A blob around raw bytes that need not be valid text.
-juce::MemoryBlock blobWithBytes (const char* bytes, size_t size)
+juce::MemoryBlock blobWithBytes (const std::string& bytes)
 {
     juce::MemoryOutputStream out;
     out.writeInt (0x21324356);
-    out.writeInt ((int) size);
-    out.write (bytes, size);
+    out.writeInt ((int) bytes.size());
+    out.write (bytes.data(), bytes.size());
     out.writeByte (0);
     return out.getMemoryBlock();
 }
@@ -36,8 +39,8 @@ juce::MemoryBlock blobWithText (const juce::String& text)
 
 juce::String paramsXml (const juce::String& rootAttributes, const juce::String& rootType = "PARAMS")
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + rootType + " " + rootAttributes
-           + "><PARAM id=\"lineGain\" value=\"-6.5\"/></" + rootType + ">";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + rootType + " " + rootAttributes + ">"
+           + paramElement (ParameterIds::lineGain, "value=\"-6.5\"") + "</" + rootType + ">";
 }
 
 float plainValue (TolmStripProcessor& processor, const char* id)
@@ -140,13 +143,14 @@ TEST (StateTest, RestoredScaleIsLimitedToOneToTwo)
 
         EXPECT_EQ (processor.savedGuiScale.load(), c.savedScale) << c.attributes;
         EXPECT_EQ (processor.guiScaleUserSet.load(), c.userSet) << c.attributes;
-        EXPECT_EQ (plainValue (processor, "lineGain"), -6.5f) << c.attributes;
+        EXPECT_EQ (plainValue (processor, ParameterIds::lineGain), -6.5f) << c.attributes;
     }
 }
 
 TEST (StateTest, MalformedDataChangesNothing)
 {
     const auto valid = paramsXml ("guiScale=\"2\" guiScaleUserSet=\"1\"");
+    const auto lineGainMinusSix = paramElement (ParameterIds::lineGain, "value=\"-6\"");
     const auto validBlob = blobWithText (valid);
 
     struct Case
@@ -162,14 +166,14 @@ TEST (StateTest, MalformedDataChangesNothing)
         { "top bit set", blobWithText (valid, std::numeric_limits<juce::int32>::min() + 10) },
         { "not XML", blobWithText ("this is no XML at all") },
         { "truncated XML", blobWithText (valid.substring (0, 40)) },
-        { "repeated attribute", blobWithText ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\" value=\"2\"/></PARAMS>") },
-        { "document type", blobWithText ("<?xml version=\"1.0\"?><!DOCTYPE PARAMS [<!ENTITY a \"<PARAM id='lineGain' value='-6'/>\">]>"
-                                         "<PARAMS guiScale=\"2\">&a;</PARAMS>") },
-        { "processing instruction", blobWithText ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\"/><?x?>text</PARAMS>") },
-        { "cut-short reference", blobWithText ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\"/>&#xab") },
-        { "bare ampersand", blobWithText ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6 & 7\"/></PARAMS>") },
-        { "overlong UTF-8", blobWithBytes ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\"/><X\xc1\xad/></PARAMS>", 69) },
-        { "invalid UTF-8", blobWithBytes ("<PARAMS guiScale=\"2\"><PARAM id=\"lineGain\" value=\"-6\"/></PARAMS>\xe2\x82", 65) },
+        { "repeated attribute", blobWithText ("<PARAMS guiScale=\"2\">" + paramElement (ParameterIds::lineGain, "value=\"-6\" value=\"2\"") + "</PARAMS>") },
+        { "document type", blobWithText ("<?xml version=\"1.0\"?><!DOCTYPE PARAMS [<!ENTITY a '" + paramElement (ParameterIds::lineGain, "value=\"-6\"")
+                                         + "'>]><PARAMS guiScale=\"2\">&a;</PARAMS>") },
+        { "processing instruction", blobWithText ("<PARAMS guiScale=\"2\">" + lineGainMinusSix + "<?x?>text</PARAMS>") },
+        { "cut-short reference", blobWithText ("<PARAMS guiScale=\"2\">" + lineGainMinusSix + "&#xab") },
+        { "bare ampersand", blobWithText ("<PARAMS guiScale=\"2\">" + paramElement (ParameterIds::lineGain, "value=\"-6 & 7\"") + "</PARAMS>") },
+        { "overlong UTF-8", blobWithBytes ("<PARAMS guiScale=\"2\">" + lineGainMinusSix.toStdString() + "<X\xc1\xad/></PARAMS>") },
+        { "invalid UTF-8", blobWithBytes ("<PARAMS guiScale=\"2\">" + lineGainMinusSix.toStdString() + "</PARAMS>\xe2\x82") },
     };
 
     for (const auto& c : cases)
@@ -177,30 +181,30 @@ TEST (StateTest, MalformedDataChangesNothing)
         TolmStripProcessor processor;
         restore (processor, c.blob);
 
-        EXPECT_EQ (plainValue (processor, "lineGain"), 0.0f) << c.what;
+        EXPECT_EQ (plainValue (processor, ParameterIds::lineGain), 0.0f) << c.what;
         EXPECT_EQ (processor.savedGuiScale.load(), 1.0f) << c.what;
         EXPECT_FALSE (processor.guiScaleUserSet.load()) << c.what;
     }
 
     TolmStripProcessor processor;
     processor.setStateInformation (nullptr, 100);
-    EXPECT_EQ (plainValue (processor, "lineGain"), 0.0f);
+    EXPECT_EQ (plainValue (processor, ParameterIds::lineGain), 0.0f);
 }
 
 TEST (StateTest, WellFormedTreesOfAnyRootTypeOrLengthFieldAreAccepted)
 {
     TolmStripProcessor escaped;
-    restore (escaped, blobWithText ("<PARAMS note=\"a &amp; b &#38; c &#x26;\"><PARAM id=\"lineGain\" value=\"-6.5\"/></PARAMS>"));
-    EXPECT_EQ (plainValue (escaped, "lineGain"), -6.5f);
+    restore (escaped, blobWithText ("<PARAMS note=\"a &amp; b &#38; c &#x26;\">" + paramElement (ParameterIds::lineGain, "value=\"-6.5\"") + "</PARAMS>"));
+    EXPECT_EQ (plainValue (escaped, ParameterIds::lineGain), -6.5f);
 
     TolmStripProcessor otherRoot;
     restore (otherRoot, blobWithText (paramsXml ("", "SOMETHING")));
-    EXPECT_EQ (plainValue (otherRoot, "lineGain"), -6.5f);
+    EXPECT_EQ (plainValue (otherRoot, ParameterIds::lineGain), -6.5f);
 
     const auto text = paramsXml ("");
     TolmStripProcessor overlong;
     restore (overlong, blobWithText (text, (juce::int32) text.length() + 1000));
-    EXPECT_EQ (plainValue (overlong, "lineGain"), -6.5f);
+    EXPECT_EQ (plainValue (overlong, ParameterIds::lineGain), -6.5f);
 }
 
 TEST_F (StartupDefaultTest, PathIsTheProductFolderInTheUsersApplicationData)
@@ -231,11 +235,11 @@ TEST_F (StartupDefaultTest, ANewInstanceStartsFromTheStartupDefault)
 
 TEST_F (StartupDefaultTest, APartialFileAppliesWhatItHolds)
 {
-    writeStartupDefault ("<PARAMS guiScale=\"2\" guiScaleUserSet=\"1\"><PARAM id=\"compOn\" value=\"1\"/></PARAMS>");
+    writeStartupDefault ("<PARAMS guiScale=\"2\" guiScaleUserSet=\"1\">" + paramElement (ParameterIds::compOn, "value=\"1\"") + "</PARAMS>");
 
     TolmStripProcessor fresh;
-    EXPECT_EQ (plainValue (fresh, "compOn"), 1.0f);
-    EXPECT_EQ (plainValue (fresh, "compThr"), 20.0f);
+    EXPECT_EQ (plainValue (fresh, ParameterIds::compOn), 1.0f);
+    EXPECT_EQ (plainValue (fresh, ParameterIds::compThr), 20.0f);
     EXPECT_EQ (fresh.savedGuiScale.load(), 1.0f);
 }
 
@@ -243,19 +247,19 @@ TEST_F (StartupDefaultTest, MissingUnparsableOrFolderLeavesTheDefaults)
 {
     {
         TolmStripProcessor fresh; // no file at all
-        EXPECT_EQ (plainValue (fresh, "compAuto"), 1.0f);
+        EXPECT_EQ (plainValue (fresh, ParameterIds::compAuto), 1.0f);
     }
 
     writeStartupDefault ("not xml <<<");
     {
         TolmStripProcessor fresh;
-        EXPECT_EQ (plainValue (fresh, "compAuto"), 1.0f);
+        EXPECT_EQ (plainValue (fresh, ParameterIds::compAuto), 1.0f);
     }
 
     ASSERT_TRUE (getStartupDefaultFile().deleteFile());
     ASSERT_TRUE (getStartupDefaultFile().createDirectory());
     {
         TolmStripProcessor fresh;
-        EXPECT_EQ (plainValue (fresh, "compAuto"), 1.0f);
+        EXPECT_EQ (plainValue (fresh, ParameterIds::compAuto), 1.0f);
     }
 }
