@@ -3,7 +3,7 @@
 // processSample, in host blocks through processBlock, and as a linked stereo
 // pair through processPairBlock.
 #include "bench/BenchCounters.h"
-#include "processor/ChannelStrip.h"
+#include "strip/ChannelStrip.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ParameterSnapshot.h"
+#include "strip/ParameterSnapshot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

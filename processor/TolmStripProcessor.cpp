@@ -3,7 +3,7 @@
 #include "processor/ParameterIds.h"
 
 // The processor's audio side (preparation, the audio callback and metering)
-// lives in ProcessorAudio.cpp, its state in PluginState.cpp.
+// lives in TolmStripProcessorAudio.cpp, its state in TolmStripProcessorState.cpp.
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ChannelStrip.h"
+#include "strip/ChannelStrip.h"
 #include "processor/ParameterSnapshotReader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

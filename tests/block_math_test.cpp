@@ -1,7 +1,7 @@
 // The block functions against the library's double-precision functions: each
 // result must be the double-precision result rounded to float, on fine grids
 // across the whole range and beside the points where the reductions change.
-#include "processor/BlockMath.h"
+#include "strip/BlockMath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "processor/EqBandDesign.h"
-#include "processor/EqPrototype.h"
+#include "strip/EqBandDesign.h"
+#include "strip/EqPrototype.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "processor/EqSection.h"
-#include "processor/RandomSources.h"
+#include "strip/EqSection.h"
+#include "strip/RandomSources.h"
 #include "tests/allocation_counter.h"
 
 #include <gtest/gtest.h>

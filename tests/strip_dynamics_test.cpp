@@ -1,4 +1,4 @@
-#include "processor/Dynamics.h"
+#include "strip/Dynamics.h"
 #include "strip_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "processor/InputFilters.h"
+#include "strip/InputFilters.h"
 #include "strip_test_signals.h"
 
 #include <gtest/gtest.h>

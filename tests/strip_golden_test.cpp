@@ -6,7 +6,7 @@
 // the sound records new constants.
 #include "circuit/OpAmpTable.h"
 #include "circuit/VcaTableSet.h"
-#include "processor/ChannelStrip.h"
+#include "strip/ChannelStrip.h"
 
 #include <gtest/gtest.h>
 

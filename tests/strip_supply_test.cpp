@@ -1,5 +1,5 @@
-#include "processor/SupplyModel.h"
-#include "processor/SupplyWaveforms.h"
+#include "strip/SupplyModel.h"
+#include "strip/SupplyWaveforms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ChannelStrip.h"
+#include "strip/ChannelStrip.h"
 #include "strip_test_signals.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "circuit/OpAmpStage.h"
-#include "processor/Biquad.h"
-#include "processor/EqBandDesign.h"
-#include "processor/EqPrototype.h"
+#include "strip/Biquad.h"
+#include "strip/EqBandDesign.h"
+#include "strip/EqPrototype.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ParameterSnapshot.h"
+#include "strip/ParameterSnapshot.h"
 
 #include <algorithm>
 #include <cmath>

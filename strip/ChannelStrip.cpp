@@ -1,7 +1,7 @@
-#include "processor/ChannelStrip.h"
+#include "strip/ChannelStrip.h"
 
-#include "processor/BlockMath.h"
-#include "processor/SupplyWaveforms.h"
+#include "strip/BlockMath.h"
+#include "strip/SupplyWaveforms.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/Biquad.h"
+#include "strip/Biquad.h"
 
 // The channel's high- and low-pass filters: second-order Butterworth sections
 // at the requested corners. Both are designed whether or not they are in, so

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/RandomSources.h"
+#include "strip/RandomSources.h"
 
 #include <cstdint>
 #include <random>

@@ -1,4 +1,4 @@
-#include "processor/EqBandDesign.h"
+#include "strip/EqBandDesign.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "processor/InputFilters.h"
+#include "strip/InputFilters.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "processor/EqSection.h"
+#include "strip/EqSection.h"
 
 #include <algorithm>
 #include <array>

@@ -3,11 +3,11 @@
 #include "circuit/OpAmpStage.h"
 #include "circuit/TransformerModel.h"
 #include "circuit/VcaTableSet.h"
-#include "processor/Dynamics.h"
-#include "processor/EqSection.h"
-#include "processor/InputFilters.h"
-#include "processor/ParameterSnapshot.h"
-#include "processor/SupplyModel.h"
+#include "strip/Dynamics.h"
+#include "strip/EqSection.h"
+#include "strip/InputFilters.h"
+#include "strip/ParameterSnapshot.h"
+#include "strip/SupplyModel.h"
 
 #include <cstddef>
 #include <cstdint>

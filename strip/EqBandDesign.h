@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/Biquad.h"
+#include "strip/Biquad.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "processor/BlockMath.h"
+#include "strip/BlockMath.h"
 
 #include <array>
 #include <cstdint>

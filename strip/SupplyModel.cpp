@@ -1,7 +1,7 @@
-#include "processor/SupplyModel.h"
+#include "strip/SupplyModel.h"
 
-#include "processor/BlockMath.h"
-#include "processor/SupplyWaveforms.h"
+#include "strip/BlockMath.h"
+#include "strip/SupplyWaveforms.h"
 
 #include <algorithm>
 #include <cmath>
