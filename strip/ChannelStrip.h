@@ -121,15 +121,25 @@ private:
     double samplesPerMs() const noexcept { return sampleRate * 0.001; }
     bool dynamicsOn() const noexcept { return compOn || gateMode != GateMode::off; } // compressor or gate
     void updateDynamicsCoeffs();
-    // The sections of a run and the steps of a sample, in signal order.
+    // The sections of a run and the steps of a sample, in signal order. The
+    // sections keep their running values in locals: the stores to the sample
+    // arrays could otherwise alias the members, and every sample would store
+    // and reload them.
     void glideAndPad (float* x, float* gain, int n); // input gain glide (gain receives it), pad and phase
-    float processMicTransformer (float x);
+    inline float processMicTransformer (float x);
     void processInputAmplifier (float* x, const float* gain, int n);          // line stage or microphone preamplifier
     void addNoiseAndFilter (float* x, const float* gain, int n);              // input noise, then the high- and low-pass filters
     void placeEqualiser (float* x, float* detector, const float* key, int n); // fills the detector's samples
     void processEqInsert (float* x, int n);
     void detectorLevels (float* detector, int n); // the detector's samples become levels, dB (while a section is on)
-    DynamicsGains processDynamics (float levelDb);
+    // The two steps taken per sample, the transformer's above and the dynamics',
+    // are inline (see ChannelStripSampleSteps.h). The dynamics step takes the
+    // detector's level through the compressor (its gain, dB), the gate or
+    // expander (its gain, dB), then the stereo link and the automatic make-up.
+    inline DynamicsGains processDynamics (float levelDb);
+    inline float compressorStep (float levelDb);
+    inline float gateStep (float levelDb);
+    inline DynamicsGains linkAndMakeup (float totalDb);
     void applyDynamics (float* x, const float* vcaDb, const float* makeupDb, int n); // VCA gain and colour, make-up
     float applyVcaColour (float x, float gainDb);
     void applyMakeup (float* x, const float* makeupDb, int n);
@@ -151,7 +161,7 @@ private:
     bool compFast = false;
     float compThresholdDb = 0.0f;
     float compSlope = 0.0f;       // of the ratio, see dynamics::compressorSlope
-    float compReleaseMs = 300.0f; // 2900 or more selects the automatic release
+    float compReleaseMs = 300.0f; // dynamics::automaticReleaseFromMs or more selects the automatic release
     float compLevelDb = -120.0f;
     float compFollowDb = -120.0f;
     float compGainDb = 0.0f;

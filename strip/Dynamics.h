@@ -10,12 +10,8 @@
 // parts of one dynamics step.
 namespace dynamics
 {
-// Coefficient of a one-pole smoother with time constant timeMs, for a rate of
-// samplesPerMs samples per millisecond; computed in double, used as float.
-inline float smoothingCoeff (float timeMs, double samplesPerMs)
-{
-    return static_cast<float> (1.0 - std::exp (-1.0 / (static_cast<double> (timeMs) * samplesPerMs)));
-}
+// A set compressor release of this or more selects the automatic release.
+constexpr float automaticReleaseFromMs = 2900.0f;
 
 // Gain change (dB) per dB above the threshold for a compression ratio.
 inline float compressorSlope (float ratio)

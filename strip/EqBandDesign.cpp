@@ -1,5 +1,7 @@
 #include "strip/EqBandDesign.h"
 
+#include "strip/Levels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +10,6 @@ namespace eqdesign
 
 namespace
 {
-    constexpr double pi = 3.141592653589793;
     constexpr float bypassBelowDb = 0.001f;
     constexpr double minimumQ = 0.2;
     constexpr double tiny = 1e-18;
@@ -41,7 +42,7 @@ namespace
             : A (std::pow (10.0, gainDb / 40.0))
         {
             const float f0 = std::min (0.49f * static_cast<float> (rate), frequency);
-            const double w0 = 2.0 * pi * f0 / rate;
+            const double w0 = levels::twoPi * f0 / rate;
             c = std::cos (w0);
             alpha = std::sin (w0) / (2.0 * qe);
         }
@@ -67,7 +68,7 @@ std::optional<BiquadCoefficients> prescribedNyquistPeak (double G, double qe, do
     const double G1 = std::sqrt ((detuneSquared + boostTerm * boostTerm) / (detuneSquared + cutTerm * cutTerm));
 
     // Band edges at GB^2 = G, i.e. at half the gain in dB.
-    const double w0 = 2.0 * pi * f0 / rate;
+    const double w0 = levels::twoPi * f0 / rate;
     const double dw = w0 / qe;
 
     const double F11 = G - G1 * G1;
@@ -117,7 +118,7 @@ std::optional<BiquadCoefficients> prescribedNyquistPeak (double G, double qe, do
 std::optional<BiquadCoefficients> matchedPeak (double G, double qe, double frequency, double rate) noexcept
 {
     const double f0 = limitedFrequency (frequency, rate);
-    const double w0 = 2.0 * pi * f0 / rate;
+    const double w0 = levels::twoPi * f0 / rate;
     const double zeta = 1.0 / (2.0 * std::sqrt (G) * qe);
 
     const double decay = std::exp (-zeta * w0);
@@ -206,7 +207,7 @@ BiquadCoefficients designBand (const EqBand& band, double rate, float qPerGain) 
             break;
     }
 
-    const double G = std::pow (10.0, band.gainDb / 20.0);
+    const double G = levels::decibelsToGain (static_cast<double> (band.gainDb));
     if (const auto c = prescribedNyquistPeak (G, qe, band.frequency, rate))
         return *c;
     if (const auto c = matchedPeak (G, qe, band.frequency, rate))

@@ -1,5 +1,7 @@
 #include "strip/InputFilters.h"
 
+#include "strip/Levels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,7 +37,7 @@ void InputFilters::design() noexcept
 
 void InputFilters::designBiquad (Biquad& biquad, double frequency, bool highPass) const noexcept
 {
-    const double w0 = 6.283185307179586 * std::min (frequency, 0.49 * sampleRate) / sampleRate;
+    const double w0 = levels::twoPi * std::min (frequency, 0.49 * sampleRate) / sampleRate;
     const double c = std::cos (w0);
     const double alpha = std::sin (w0) / 1.41421356;
     const double a0 = 1.0 + alpha;

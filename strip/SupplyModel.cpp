@@ -1,15 +1,11 @@
 #include "strip/SupplyModel.h"
 
 #include "strip/BlockMath.h"
+#include "strip/Levels.h"
 #include "strip/SupplyWaveforms.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-constexpr double twoPi = 6.283185307179586;
-} // namespace
 
 void SupplyRail::prepare (double rate)
 {
@@ -17,7 +13,7 @@ void SupplyRail::prepare (double rate)
     rippleScale = 1.0f / 1850.0f; // 1 % of the nominal 18.5 V per unit of ripple
     noise.engine.seed (11);
     ripplePhaseStep = static_cast<float> (100.0 / rate);
-    const float w = static_cast<float> (50.0f * supplywave::twoPiF / rate);
+    const float w = static_cast<float> (50.0f * levels::twoPiF / rate);
     rippleFilterCoeff = w / (w + 1.0f);
 }
 
@@ -130,7 +126,7 @@ void SupplyModel::humAhead (float* hum, int n)
         mainsPhase += phaseStep;
         if (mainsPhase >= 1.0)
             mainsPhase -= 1.0;
-        angles[i] = static_cast<float> (twoPi * mainsPhase);
+        angles[i] = static_cast<float> (levels::twoPi * mainsPhase);
     }
 
     blockmath::sinesOf (angles, hum, n);

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "strip/Levels.h"
+
 #include <cmath>
 
 // Periodic waveforms of the power-supply model, formed from sines the caller
 // takes in blocks (see BlockMath.h).
 namespace supplywave
 {
-
-// 2 pi and 4 pi in single precision.
-constexpr float twoPiF = 6.2831855f;
-constexpr float fourPiF = 12.566371f;
 
 // Mains waveform sin t + 0.03 sin 3t + 0.01 sin 5t from s = sin t, through
 // sin 3t = s (3 - 4 s^2) and sin 5t = s (5 - 20 s^2 + 16 s^4).
@@ -29,6 +27,6 @@ inline float ripple (float fundamentalSine, float harmonicSine)
 }
 
 // The angles of the two ripple sines at phase p (cycles).
-inline float rippleFundamentalAngle (float phase) { return twoPiF * phase; }
-inline float rippleHarmonicAngle (float phase) { return fourPiF * phase + 0.5f; }
+inline float rippleFundamentalAngle (float phase) { return levels::twoPiF * phase; }
+inline float rippleHarmonicAngle (float phase) { return levels::fourPiF * phase + 0.5f; }
 } // namespace supplywave
