@@ -74,6 +74,8 @@ private:
 
     ParameterSnapshotReader parameterReader { apvts };
 
+    // Moves the level meters' running mean squares towards the block's, over 300 ms.
+    void followMeanSquares (double inputMeanSquare, double outputMeanSquare, int numSamples);
     void publishMeters (float inputPeak, float outputPeak);
     void loadStartupDefault();
 

@@ -1,6 +1,7 @@
 #include "processor/TolmStripProcessor.h"
 
 #include "circuit/SharedTables.h"
+#include "strip/Levels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,7 @@ float meanSquareDb (double meanSquare)
 // Normalised meter values, as the meter parameters' texts read them back.
 float gainReductionMeterValue (float db)
 {
-    return juce::jlimit (0.0f, 1.0f, 1.0f - std::pow (10.0f, std::min (db, 0.0f) / 20.0f));
+    return juce::jlimit (0.0f, 1.0f, 1.0f - levels::decibelsToGain (std::min (db, 0.0f)));
 }
 
 float levelMeterValue (float db)
@@ -54,6 +55,36 @@ struct BlockStatistics
         outputPeak = std::max (outputPeak, std::abs (output));
     }
 };
+
+// The strips' samples of one block, in place: the left strip alone, or with a
+// second channel both strips as a stereo pair. Returns the statistics of the
+// strips' inputs and outputs.
+BlockStatistics runStrips (ChannelStrip& left, ChannelStrip& right, float* channel1, float* channel2, const float* key,
+                           int numSamples)
+{
+    const auto forEachStripSample = [&] (auto&& visit)
+    {
+        for (int j = 0; j < numSamples; ++j)
+        {
+            visit (channel1[j]);
+            if (channel2 != nullptr)
+                visit (channel2[j]);
+        }
+    };
+
+    BlockStatistics stats;
+    forEachStripSample ([&] (float x)
+                        { stats.addInput (x); });
+
+    if (channel2 != nullptr)
+        ChannelStrip::processPairBlock (left, right, channel1, channel2, key, numSamples);
+    else
+        left.processBlock (channel1, key, numSamples);
+
+    forEachStripSample ([&] (float y)
+                        { stats.addOutput (y); });
+    return stats;
+}
 }
 
 void TolmStripProcessor::prepareToPlay (double newSampleRate, int)
@@ -107,33 +138,13 @@ void TolmStripProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
     // The first channel after the main input's is the sidechain key, when the host enabled it.
     const auto* key = numChannels > m ? buffer.getReadPointer (m) : nullptr;
-    BlockStatistics stats;
 
     // The strips work in place; Force Mono feeds the left strip the mean of both channels.
     if (forceMono)
         for (int j = 0; j < numSamples; ++j)
             channel1[j] = (channel2[j] + channel1[j]) * 0.5f;
 
-    const auto forEachStripSample = [&] (auto&& visit)
-    {
-        for (int j = 0; j < numSamples; ++j)
-        {
-            visit (channel1[j]);
-            if (stereo)
-                visit (channel2[j]);
-        }
-    };
-
-    forEachStripSample ([&] (float x)
-                        { stats.addInput (x); });
-
-    if (stereo)
-        ChannelStrip::processPairBlock (leftStrip, rightStrip, channel1, channel2, key, numSamples);
-    else
-        leftStrip.processBlock (channel1, key, numSamples);
-
-    forEachStripSample ([&] (float y)
-                        { stats.addOutput (y); });
+    const auto stats = runStrips (leftStrip, rightStrip, channel1, stereo ? channel2 : nullptr, key, numSamples);
 
     if (forceMono)
     {
@@ -147,13 +158,17 @@ void TolmStripProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         gateGrDb = std::min (rightStrip.gateReductionDb(), leftStrip.gateReductionDb());
     }
 
+    const auto count = numSamples * (stereo ? 2 : 1); // the strips' samples, both channels together
+    followMeanSquares (stats.inputSquares / count, stats.outputSquares / count, numSamples);
+    publishMeters (stats.inputPeak, stats.outputPeak);
+}
+
+void TolmStripProcessor::followMeanSquares (double inputMeanSquare, double outputMeanSquare, int numSamples)
+{
     const auto t = sampleRate > 0.0 ? numSamples / sampleRate : 0.0;
     const auto a = 1.0 - std::exp (-t / rmsTimeConstantSeconds);
-    const auto count = numSamples * (stereo ? 2 : 1); // the strips' samples, both channels together
-    inMeanSquare += (stats.inputSquares / count - inMeanSquare) * a;
-    outMeanSquare += (stats.outputSquares / count - outMeanSquare) * a;
-
-    publishMeters (stats.inputPeak, stats.outputPeak);
+    inMeanSquare += (inputMeanSquare - inMeanSquare) * a;
+    outMeanSquare += (outputMeanSquare - outMeanSquare) * a;
 }
 
 void TolmStripProcessor::publishMeters (float inputPeak, float outputPeak)

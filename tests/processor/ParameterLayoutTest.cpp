@@ -1,5 +1,5 @@
 #include "processor/ParameterIds.h"
-#include "processor/ParameterLayout.h"
+#include "processor/ParameterTapers.h"
 #include "processor/TolmStripProcessor.h"
 #include "tests/support/ParameterMoves.h"
 
