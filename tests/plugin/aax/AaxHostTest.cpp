@@ -1,4 +1,4 @@
-#include "AaxTestHost.h"
+#include "tests/plugin/aax/AaxTestHost.h"
 
 #include "processor/ParameterIds.h"
 #include "processor/TolmStripProcessor.h"

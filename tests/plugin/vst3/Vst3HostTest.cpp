@@ -1,4 +1,4 @@
-#include "Vst3TestHost.h"
+#include "tests/plugin/vst3/Vst3TestHost.h"
 
 #include "processor/TolmStripProcessor.h"
 #include "tests/support/BusLayouts.h"

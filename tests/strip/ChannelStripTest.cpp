@@ -1,5 +1,5 @@
-#include "allocation_counter.h"
-#include "strip_test_support.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/strip/StripTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "strip/Dynamics.h"
-#include "strip_test_support.h"
+#include "tests/strip/StripTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "strip/ChannelStrip.h"
-#include "strip_test_signals.h"
+#include "tests/strip/StripTestSignals.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "strip/EqSection.h"
 #include "strip/RandomSources.h"
-#include "tests/allocation_counter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

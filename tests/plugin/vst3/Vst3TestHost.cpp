@@ -1,4 +1,4 @@
-#include "Vst3TestHost.h"
+#include "tests/plugin/vst3/Vst3TestHost.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>

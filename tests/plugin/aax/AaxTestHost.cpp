@@ -1,4 +1,4 @@
-#include "AaxTestHost.h"
+#include "tests/plugin/aax/AaxTestHost.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "allocation_counter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <cstdlib>
 #include <new>

@@ -2,7 +2,7 @@
 #include "circuit/Elements.h"
 #include "circuit/OpAmpFollowerCircuit.h"
 #include "circuit/Transistors.h"
-#include "circuit_test_components.h"
+#include "tests/circuit/CircuitTestComponents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "strip/InputFilters.h"
-#include "strip_test_signals.h"
+#include "tests/strip/StripTestSignals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "circuit/Circuit.h"
 #include "circuit/Elements.h"
 #include "circuit/Transistors.h"
-#include "circuit_test_components.h"
+#include "tests/circuit/CircuitTestComponents.h"
 
 #include <gtest/gtest.h>
 
