@@ -50,6 +50,21 @@ inline float dbToGain (float db)
     return std::pow (10.0f, db / 20.0f);
 }
 
+// Output level in dB of a 1 kHz sine, relative to its input amplitude,
+// measured over `cycles` periods from `start`.
+inline double levelDb (const std::vector<float>& out, double amplitude, std::size_t start, double cycles = 20)
+{
+    return toDb (sineAmplitude (out, 1000.0, rate, start, cycles) / amplitude);
+}
+
+inline ParameterSnapshot micSettings (float gainDb)
+{
+    ParameterSnapshot s;
+    s.line = false;
+    s.inGain = gainDb;
+    return s;
+}
+
 inline std::size_t samples (double milliseconds)
 {
     return static_cast<std::size_t> (milliseconds * rate / 1000.0 + 0.5);
