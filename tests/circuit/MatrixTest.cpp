@@ -357,7 +357,9 @@ TEST (Matrix, BandedSolverNeverTouchesEntriesOutsideTheBand)
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 5; ++c)
             if (std::abs (r - c) > 1)
+            {
                 EXPECT_TRUE (std::isnan (factors (r, c)));
+            }
 
     const std::vector<double> b { 1.0, 2.0, -1.0, 0.5, 3.0 };
     std::vector<double> x (5);

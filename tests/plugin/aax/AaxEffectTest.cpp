@@ -73,7 +73,9 @@ TEST_F (AaxModuleTest, ProcessesBitForBitLikeTheProcessorInProcess)
         }
 
         if (! c.inPlace)
+        {
             EXPECT_EQ (input, testSignal (channels, total)) << "the module wrote into the host's input";
+        }
     }
 }
 
@@ -120,7 +122,9 @@ TEST_F (AaxModuleTest, SavesAndRestoresTheProcessorsOwnState)
 
     for (const auto& parameter : effect().parameters)
         if (parameter.id != "masterBypass")
+        {
             EXPECT_EQ (restored.get (parameter.id.c_str()), saved.get (parameter.id.c_str())) << parameter.id;
+        }
 
     EXPECT_EQ (restored.get ("masterBypass"), 0.0);
     EXPECT_EQ (restored.state(), state);

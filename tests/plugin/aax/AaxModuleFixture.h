@@ -55,7 +55,9 @@ protected:
     void TearDown() override
     {
         if (module.isLoaded())
+        {
             EXPECT_EQ (entry().shutdown(), NAX_OK);
+        }
 
         module.unload();
         EXPECT_FALSE (aaxhost::isInProcess (libraryPath()));
