@@ -1,4 +1,5 @@
 #include "processor/ParameterIds.h"
+#include "processor/ParameterSnapshotReader.h"
 #include "processor/TolmStripProcessor.h"
 #include "tests/support/ParameterMoves.h"
 #include "tests/support/BusLayouts.h"
@@ -222,6 +223,73 @@ TEST_F (ProcessorAudioTest, GainReductionMetersMatchTheReportedReduction)
     EXPECT_LT (reduction, -3.0f);
     EXPECT_NEAR (meterValue (processor, ParameterIds::grComp), 1.0f - std::pow (10.0f, reduction / 20.0f), 1e-6f);
     EXPECT_EQ (meterValue (processor, ParameterIds::grGate), 0.0f);
+}
+
+TEST_F (ProcessorAudioTest, DualGainReductionMetersShowTheLargerReductionOfTheTwoStrips)
+{
+    // Dual mode: each strip works on its own channel. The loud left channel
+    // drives the compressor hard and keeps its gate open; the quiet right one
+    // stays below the compressor's threshold and closes its gate. Each meter
+    // shows the strip with the larger reduction, as two strips run alone show it.
+    setPlain (processor, ParameterIds::compOn, 1.0f);
+    setPlain (processor, ParameterIds::compThr, -10.0f);
+    setPlain (processor, ParameterIds::compRatio, 20.0f);
+    setPlain (processor, ParameterIds::gateMode, choiceValue (GateMode::gate));
+    const auto settings = ParameterSnapshotReader (processor.apvts).read();
+    ASSERT_EQ (settings.linkMode, LinkMode::dual);
+
+    ChannelStrip left, right;
+    left.prepare (rate);
+    right.prepare (rate);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+
+    for (int block = 0; block < 20; ++block)
+    {
+        fillSine (buffer, 0, 0.9f, 0.01f, block * blockSize);
+        fillSine (buffer, 1, 0.003f, 0.01f, block * blockSize);
+
+        juce::AudioBuffer<float> alone (buffer);
+        left.setParameters (settings);
+        right.setParameters (settings);
+        left.processBlock (alone.getWritePointer (0), nullptr, blockSize);
+        right.processBlock (alone.getWritePointer (1), nullptr, blockSize);
+        process (buffer);
+    }
+
+    ASSERT_LT (left.compReductionDb(), -10.0f);
+    ASSERT_EQ (right.compReductionDb(), 0.0f);
+    ASSERT_LT (right.gateReductionDb(), left.gateReductionDb() - 10.0f);
+    EXPECT_EQ (processor.compGrDb.load(), left.compReductionDb());
+    EXPECT_EQ (processor.gateGrDb.load(), right.gateReductionDb());
+}
+
+TEST_F (ProcessorAudioTest, RmsMetersSettleOnTheLevelOfASteadySignal)
+{
+    // A sine of amplitude 0.5, a whole number of cycles in every block, on
+    // every channel: a mean square of 0.125 (-9.03 dB), in stereo as in mono.
+    // After three seconds the 300 ms means have settled: the input's on that,
+    // the output's on the mean square of the strips' steady output.
+    for (const auto& layout : { Set::stereo(), Set::mono() })
+    {
+        useLayout (layout, Set::disabled());
+        juce::AudioBuffer<float> buffer (layout.size(), blockSize);
+
+        for (int block = 0; block < 300; ++block)
+        {
+            for (int channel = 0; channel < layout.size(); ++channel)
+                fillSine (buffer, channel, 0.5f, 1.0f / 64.0f, block * blockSize);
+            process (buffer);
+        }
+
+        double outputSquares = 0.0;
+        for (int channel = 0; channel < layout.size(); ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                outputSquares += double (buffer.getSample (channel, i)) * buffer.getSample (channel, i);
+        const auto outputDb = 10.0 * std::log10 (outputSquares / (layout.size() * blockSize));
+
+        EXPECT_NEAR (processor.inRmsDb.load(), 10.0 * std::log10 (0.125), 0.02) << layout.getDescription();
+        EXPECT_NEAR (processor.outRmsDb.load(), outputDb, 0.02) << layout.getDescription();
+    }
 }
 
 TEST_F (ProcessorAudioTest, BlockSizeDoesNotChangeTheMeanSquare)
