@@ -10,7 +10,7 @@
 void SupplyRail::prepare (double rate)
 {
     sampleRate = rate;
-    rippleScale = 1.0f / 1850.0f; // 1 % of the nominal 18.5 V per unit of ripple
+    rippleScale = 1.0f / 1850.0f; // 0.01 / 18.5 V per unit of ripple
     noise.engine.seed (11);
     ripplePhaseStep = static_cast<float> (100.0 / rate);
     const float w = static_cast<float> (50.0f * levels::twoPiF / rate);

@@ -271,3 +271,51 @@ TEST (SupplyModel, ADipLowersTheSupplyAndRecoversWithItsTimeConstant)
     EXPECT_NEAR (dipped.eventLevel, expected, 1e-8f);
     EXPECT_NEAR (dipped.commonDrift - steady.commonDrift, expected, 2e-7f);
 }
+
+TEST (SupplyRail, RippleReachesTheRailAtTwiceItsPhaseRateAndItsScale)
+{
+    // The rectified waveform repeats twice in each cycle of its 100 Hz phase,
+    // so the rail carries it at 200 Hz: every 240 samples at 48 kHz. On the
+    // rail it is the waveform less its mean, at 1/1850 V per unit; the 50 Hz
+    // high-pass takes a few per cent off its size. No load, hum or drift.
+    SupplyRail rail;
+    rail.prepare (48000.0);
+    std::vector<float> waveform, onRail;
+    while (onRail.size() < 48000)
+    {
+        float ripple[SupplyModel::maxBlock];
+        rail.rippleAhead (ripple, SupplyModel::maxBlock);
+        for (const float r : ripple)
+        {
+            rail.process (0.0f, 0.0f, r);
+            waveform.push_back (r);
+            onRail.push_back (rail.volts - rail.nominalVolts);
+        }
+    }
+
+    const std::size_t settled = 24000; // half a second
+    const auto acRms = [settled] (const std::vector<float>& x)
+    {
+        double sum = 0.0, squares = 0.0;
+        for (std::size_t i = settled; i < x.size(); ++i)
+        {
+            sum += x[i];
+            squares += double (x[i]) * x[i];
+        }
+        const auto n = double (x.size() - settled);
+        return std::sqrt (squares / n - (sum / n) * (sum / n));
+    };
+    EXPECT_NEAR (acRms (onRail) / (acRms (waveform) / 1850.0), 0.97, 0.03);
+
+    const auto largestChangeOver = [&] (std::size_t lag)
+    {
+        float largest = 0.0f;
+        for (std::size_t i = settled; i + lag < onRail.size(); ++i)
+            largest = std::max (largest, std::fabs (onRail[i + lag] - onRail[i]));
+        return largest;
+    };
+    const float peakToPeak = *std::max_element (onRail.begin() + settled, onRail.end())
+                             - *std::min_element (onRail.begin() + settled, onRail.end());
+    EXPECT_LT (largestChangeOver (240), 0.02f * peakToPeak);
+    EXPECT_GT (largestChangeOver (120), 0.5f * peakToPeak);
+}
