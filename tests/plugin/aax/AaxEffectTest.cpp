@@ -92,6 +92,7 @@ TEST_F (AaxModuleTest, MovesParametersAsTheHostSetsThem)
         { ParameterIds::gateMode, 0.9, 1.0 },
         { "masterBypass", 0.6, 1.0 },
         { "masterBypass", 0.0, 0.0 },
+        { "masterBypass", 0.5, 1.0 }, // on from exactly one half
     };
 
     Instance effectInstance (*factory);
