@@ -1,6 +1,6 @@
 #include "bench/BenchCounters.h"
-#include "processor/EqSection.h"
-#include "processor/RandomSources.h"
+#include "strip/EqSection.h"
+#include "strip/RandomSources.h"
 
 #include <benchmark/benchmark.h>
 

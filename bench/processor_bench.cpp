@@ -1,7 +1,9 @@
 // One whole processBlock of 512 stereo samples at 48 kHz with every section of
 // the channel in, reported as a real-time factor: seconds of audio per second
 // of CPU.
+#include "processor/ParameterIds.h"
 #include "processor/TolmStripProcessor.h"
+#include "tests/support/ParameterMoves.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,22 +22,22 @@ void setPlain (TolmStripProcessor& processor, const char* id, float value)
 
 void everySectionOn (TolmStripProcessor& processor)
 {
-    setPlain (processor, "inLine", 1.0f); // microphone path with the transformer
-    setPlain (processor, "inGain", 40.0f);
-    setPlain (processor, "hpfOn", 1.0f);
-    setPlain (processor, "hpfHz", 80.0f);
-    setPlain (processor, "lpfOn", 1.0f);
-    setPlain (processor, "lpfHz", 12000.0f);
-    setPlain (processor, "compOn", 1.0f);
-    setPlain (processor, "compThr", 0.0f);
-    setPlain (processor, "gateMode", 1.0f);
-    setPlain (processor, "gateThr", -17.0f);
-    setPlain (processor, "loGain", 3.0f);
-    setPlain (processor, "m1Gain", -4.0f);
-    setPlain (processor, "m2Gain", 5.0f);
-    setPlain (processor, "hiGain", 2.0f);
-    setPlain (processor, "fader", -3.0f);
-    setPlain (processor, "linkMode", 1.0f);
+    setPlain (processor, ParameterIds::inLine, 1.0f); // microphone path with the transformer
+    setPlain (processor, ParameterIds::inGain, 40.0f);
+    setPlain (processor, ParameterIds::hpfOn, 1.0f);
+    setPlain (processor, ParameterIds::hpfHz, 80.0f);
+    setPlain (processor, ParameterIds::lpfOn, 1.0f);
+    setPlain (processor, ParameterIds::lpfHz, 12000.0f);
+    setPlain (processor, ParameterIds::compOn, 1.0f);
+    setPlain (processor, ParameterIds::compThr, 0.0f);
+    setPlain (processor, ParameterIds::gateMode, choiceValue (GateMode::expander));
+    setPlain (processor, ParameterIds::gateThr, -17.0f);
+    setPlain (processor, ParameterIds::loGain, 3.0f);
+    setPlain (processor, ParameterIds::m1Gain, -4.0f);
+    setPlain (processor, ParameterIds::m2Gain, 5.0f);
+    setPlain (processor, ParameterIds::hiGain, 2.0f);
+    setPlain (processor, ParameterIds::fader, -3.0f);
+    setPlain (processor, ParameterIds::linkMode, choiceValue (LinkMode::stereo));
 }
 
 void BM_ProcessBlockEverySectionOn (benchmark::State& state)

@@ -75,3 +75,5 @@ static void BM_OpAmpStageProcessBlock (benchmark::State& state)
 BENCHMARK (BM_OpAmpStageProcessSample)->ArgName ("dcBlock")->Arg (0)->Arg (1);
 BENCHMARK (BM_OpAmpStageProcessBlock)->ArgName ("dcBlock")->Arg (0)->Arg (1);
 BENCHMARK (BM_TransformerModelProcessSample);
+
+BENCHMARK_MAIN();

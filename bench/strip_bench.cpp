@@ -3,7 +3,7 @@
 // processSample, in host blocks through processBlock, and as a linked stereo
 // pair through processPairBlock.
 #include "bench/BenchCounters.h"
-#include "processor/ChannelStrip.h"
+#include "strip/ChannelStrip.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +31,7 @@ ParameterSnapshot everythingOn()
     s.compThr = 0.0f;
     s.compRatio = 4.0f;
     s.compRel = 3000.0f; // automatic release
-    s.gateMode = 1;
+    s.gateMode = GateMode::expander;
     s.gateThr = -20.0f;
     s.loGain = 3.0f;
     s.loShelf = false;
@@ -142,7 +142,7 @@ void processPairBlock (benchmark::State& state, const ParameterSnapshot& setting
     right->partner = left.get();
     const auto input = programme();
     ParameterSnapshot linked = settings;
-    linked.linkMode = 1;
+    linked.linkMode = LinkMode::stereo;
     std::vector<float> leftBlock (hostBlockSize), rightBlock (hostBlockSize);
     std::size_t i = 0;
     for (auto _ : state)

@@ -1,91 +1,10 @@
-#include "processor/ParameterLayout.h"
-
+#include "processor/ParameterIds.h"
+#include "processor/ParameterTapers.h"
+#include "processor/ParameterValueTexts.h"
 #include "processor/TolmStripProcessor.h"
 
-#include <cmath>
-
-const std::vector<float> sixPointPositions { 0.0f, 1.0f / 6.0f, 1.0f / 3.0f, 2.0f / 3.0f, 5.0f / 6.0f, 1.0f };
-
-juce::NormalisableRange<float> centredSkewRange (float start, float end, float centre)
-{
-    juce::NormalisableRange<float> range (start, end, 0.0f, 1.0f, false);
-
-    if (start < centre && centre < end)
-        range.skew = std::log (0.5f) / std::log ((centre - start) / (end - start));
-
-    return range;
-}
-
-float breakpointFrom0To1 (const std::vector<float>& values, const std::vector<float>& positions, float x)
-{
-    for (size_t i = 0; i + 1 < positions.size(); ++i)
-        if (positions[i + 1] >= x)
-            return ((x - positions[i]) / (positions[i + 1] - positions[i])) * (values[i + 1] - values[i]) + values[i];
-
-    return values.back();
-}
-
-float breakpointTo0To1 (const std::vector<float>& values, const std::vector<float>& positions, float v)
-{
-    if (values.size() < 2)
-        return 1.0f;
-
-    for (size_t i = 0; i + 1 < values.size(); ++i)
-        if (values[i + 1] >= v)
-            return ((v - values[i]) / (values[i + 1] - values[i])) * (positions[i + 1] - positions[i]) + positions[i];
-
-    return 1.0f;
-}
-
-juce::NormalisableRange<float> BreakpointTaper (std::vector<float> values, std::vector<float> positions)
-{
-    const auto start = values.front();
-    const auto end = values.back();
-
-    return { start, end,
-             [values, positions] (float, float, float x)
-             { return breakpointFrom0To1 (values, positions, x); },
-             [values, positions] (float, float, float v)
-             { return breakpointTo0To1 (values, positions, v); } };
-}
-
-float micGainFrom0To1 (float, float, float x)
-{
-    if (x < 0.33f)
-        return 20.0f + x / 0.33f * 10.0f;
-    if (x < 0.55f)
-        return 30.0f + (x - 0.33f) / 0.22f * 10.0f;
-    if (x < 0.82f)
-        return 40.0f + (x - 0.55f) / 0.27f * 10.0f;
-    return 50.0f + (x - 0.82f) / 0.18f * 20.0f;
-}
-
-float micGainTo0To1 (float, float, float v)
-{
-    if (v < 30.0f)
-        return (v - 20.0f) / 10.0f * 0.33f;
-    if (v < 40.0f)
-        return 0.33f + (v - 30.0f) / 10.0f * 0.22f;
-    if (v < 50.0f)
-        return 0.55f + (v - 40.0f) / 10.0f * 0.27f;
-    return 0.82f + (v - 50.0f) / 20.0f * 0.18f;
-}
-
-juce::String formatParameterValue (float value, int)
-{
-    return juce::String (value, 2);
-}
-
-juce::String formatGainReduction (float value, int)
-{
-    const auto db = value >= 0.9999f ? -99.0f : 20.0f * std::log10 (std::max (1.0f - value, 0.0001f));
-    return juce::String (db, 1) + " dB";
-}
-
-juce::String formatMeterLevel (float value, int)
-{
-    return juce::String (value * 60.0f - 60.0f, 1) + " dB";
-}
+// The parameter layout: every parameter in host order, with its ID, name,
+// range or taper, default and value text.
 
 namespace
 {
@@ -141,67 +60,67 @@ juce::AudioProcessorValueTreeState::ParameterLayout TolmStripProcessor::createPa
     using Category = juce::AudioProcessorParameter::Category;
     Layout layout;
 
-    addFloatParameter (layout, "inGain", "Mic Gain", { 20.0f, 70.0f, micGainFrom0To1, micGainTo0To1 }, 20.0f);
-    addFloatParameter (layout, "lineGain", "Line Gain", linear (-18.0f, 18.0f), 0.0f);
-    addBoolParameter (layout, "phase", "Phase Invert", false);
-    addBoolParameter (layout, "inLine", "Mic/Line C/O", false);
-    addBoolParameter (layout, "forceMono", "Force Mono", false);
-    addBoolParameter (layout, "inPad", "-15dB Pad", false);
-    addFloatParameter (layout, "hpfHz", "HPF", centredSkewRange (31.5f, 315.0f, 100.0f), 31.5f);
-    addBoolParameter (layout, "hpfOn", "HPF On", false);
-    addFloatParameter (layout, "lpfHz", "LPF", centredSkewRange (7500.0f, 18000.0f, 12000.0f), 18000.0f);
-    addBoolParameter (layout, "lpfOn", "LPF On", false);
+    addFloatParameter (layout, ParameterIds::inGain, "Mic Gain", { 20.0f, 70.0f, micGainFrom0To1, micGainTo0To1 }, 20.0f);
+    addFloatParameter (layout, ParameterIds::lineGain, "Line Gain", linear (-18.0f, 18.0f), 0.0f);
+    addBoolParameter (layout, ParameterIds::phase, "Phase Invert", false);
+    addBoolParameter (layout, ParameterIds::inLine, "Mic/Line C/O", false);
+    addBoolParameter (layout, ParameterIds::forceMono, "Force Mono", false);
+    addBoolParameter (layout, ParameterIds::inPad, "-15dB Pad", false);
+    addFloatParameter (layout, ParameterIds::hpfHz, "HPF", centredSkewRange (31.5f, 315.0f, 100.0f), 31.5f);
+    addBoolParameter (layout, ParameterIds::hpfOn, "HPF On", false);
+    addFloatParameter (layout, ParameterIds::lpfHz, "LPF", centredSkewRange (7500.0f, 18000.0f, 12000.0f), 18000.0f);
+    addBoolParameter (layout, ParameterIds::lpfOn, "LPF On", false);
 
-    addChoiceParameter (layout, "gateMode", "Gate Mode", { "Off", "Expander", "Gate" });
-    addFloatParameter (layout, "gateThr", "Gate Thr", sixPoint ({ -25.0f, -17.0f, -10.0f, 0.0f, 7.0f, 15.0f }), -10.0f);
-    addFloatParameter (layout, "gateRange", "Gate Range", linear (0.0f, 50.0f), 40.0f);
-    addFloatParameter (layout, "gateRel", "Gate Rel", BreakpointTaper ({ 30.0f, 300.0f, 3000.0f }, { 0.0f, 0.5f, 1.0f }), 300.0f);
-    addFloatParameter (layout, "gateHyst", "Gate Hyst", sixPoint ({ 0.0f, 5.0f, 10.0f, 15.0f, 20.0f, 25.0f }), 2.0f);
-    addBoolParameter (layout, "gateFast", "Gate Fast Atk", false);
-    addBoolParameter (layout, "gateInv", "Gate Invert/Duck", false);
-    addBoolParameter (layout, "gateKey", "Gate Ext Key", false);
-    addBoolParameter (layout, "gateThrPull", "Gate Thr Pull", false);
+    addChoiceParameter (layout, ParameterIds::gateMode, "Gate Mode", { "Off", "Expander", "Gate" });
+    addFloatParameter (layout, ParameterIds::gateThr, "Gate Thr", sixPoint ({ -25.0f, -17.0f, -10.0f, 0.0f, 7.0f, 15.0f }), -10.0f);
+    addFloatParameter (layout, ParameterIds::gateRange, "Gate Range", linear (0.0f, 50.0f), 40.0f);
+    addFloatParameter (layout, ParameterIds::gateRel, "Gate Rel", BreakpointTaper ({ 30.0f, 300.0f, 3000.0f }, { 0.0f, 0.5f, 1.0f }), 300.0f);
+    addFloatParameter (layout, ParameterIds::gateHyst, "Gate Hyst", sixPoint ({ 0.0f, 5.0f, 10.0f, 15.0f, 20.0f, 25.0f }), 2.0f);
+    addBoolParameter (layout, ParameterIds::gateFast, "Gate Fast Atk", false);
+    addBoolParameter (layout, ParameterIds::gateInv, "Gate Invert/Duck", false);
+    addBoolParameter (layout, ParameterIds::gateKey, "Gate Ext Key", false);
+    addBoolParameter (layout, ParameterIds::gateThrPull, "Gate Thr Pull", false);
 
-    addBoolParameter (layout, "compOn", "Comp On", false);
-    addFloatParameter (layout, "compThr", "Comp Thr", sixPoint ({ -10.0f, -4.0f, 2.0f, 8.0f, 14.0f, 20.0f }), 20.0f);
-    addFloatParameter (layout, "compRatio", "Comp Ratio", BreakpointTaper ({ 1.0f, 2.0f, 3.0f, 5.0f, 20.0f }, { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f }), 4.0f);
-    addFloatParameter (layout, "compRel", "Comp Rel", BreakpointTaper ({ 30.0f, 300.0f, 3000.0f, 3300.0f }, { 0.0f, 0.5f, 0.95f, 1.0f }), 300.0f);
-    addBoolParameter (layout, "compFast", "Comp Fast Atk", false);
-    addBoolParameter (layout, "compAuto", "Comp Auto-Gain", true);
-    addBoolParameter (layout, "compThrPull", "Comp Thr Pull", false);
-    addFloatParameter (layout, "compMkp", "Comp Makeup", sixPoint ({ 0.0f, 6.0f, 12.0f, 18.0f, 24.0f, 30.0f }), 0.0f);
+    addBoolParameter (layout, ParameterIds::compOn, "Comp On", false);
+    addFloatParameter (layout, ParameterIds::compThr, "Comp Thr", sixPoint ({ -10.0f, -4.0f, 2.0f, 8.0f, 14.0f, 20.0f }), 20.0f);
+    addFloatParameter (layout, ParameterIds::compRatio, "Comp Ratio", BreakpointTaper ({ 1.0f, 2.0f, 3.0f, 5.0f, 20.0f }, { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f }), 4.0f);
+    addFloatParameter (layout, ParameterIds::compRel, "Comp Rel", BreakpointTaper ({ 30.0f, 300.0f, 3000.0f, 3300.0f }, { 0.0f, 0.5f, 0.95f, 1.0f }), 300.0f);
+    addBoolParameter (layout, ParameterIds::compFast, "Comp Fast Atk", false);
+    addBoolParameter (layout, ParameterIds::compAuto, "Comp Auto-Gain", true);
+    addBoolParameter (layout, ParameterIds::compThrPull, "Comp Thr Pull", false);
+    addFloatParameter (layout, ParameterIds::compMkp, "Comp Makeup", sixPoint ({ 0.0f, 6.0f, 12.0f, 18.0f, 24.0f, 30.0f }), 0.0f);
 
-    addBoolParameter (layout, "eqOn", "EQ On", true);
-    addBoolParameter (layout, "eqSidechain", "EQ to Sidechain", false);
-    addBoolParameter (layout, "eqPreDyn", "EQ Pre-Dyn", false);
-    addFloatParameter (layout, "loFreq", "LF Freq", sixPoint ({ 33.0f, 63.0f, 100.0f, 150.0f, 240.0f, 370.0f }), 100.0f);
-    addFloatParameter (layout, "loGain", "LF Gain", linear (-18.0f, 18.0f), 0.0f);
-    addBoolParameter (layout, "loShelf", "LF Shelf", true);
-    addBoolParameter (layout, "loHiQ", "LF Hi-Q", false);
-    addFloatParameter (layout, "m1Freq", "LMF Freq", sixPoint ({ 190.0f, 360.0f, 580.0f, 870.0f, 1400.0f, 2000.0f }), 580.0f);
-    addFloatParameter (layout, "m1Gain", "LMF Gain", linear (-18.0f, 18.0f), 0.0f);
-    addFloatParameter (layout, "m1Q", "LMF Q", centredSkewRange (0.3f, 9.0f, 2.0f), 1.0f);
-    addFloatParameter (layout, "m2Freq", "HMF Freq", sixPoint ({ 800.0f, 1400.0f, 2300.0f, 3600.0f, 5600.0f, 8700.0f }), 3600.0f);
-    addFloatParameter (layout, "m2Gain", "HMF Gain", linear (-18.0f, 18.0f), 0.0f);
-    addFloatParameter (layout, "m2Q", "HMF Q", centredSkewRange (0.3f, 9.0f, 2.0f), 1.0f);
-    addFloatParameter (layout, "hiFreq", "HF Freq", sixPoint ({ 1500.0f, 3000.0f, 4700.0f, 7000.0f, 11000.0f, 17000.0f }), 7000.0f);
-    addFloatParameter (layout, "hiGain", "HF Gain", linear (-18.0f, 18.0f), 0.0f);
-    addBoolParameter (layout, "hiShelf", "HF Shelf", true);
-    addBoolParameter (layout, "hiHiQ", "HF Hi-Q", false);
+    addBoolParameter (layout, ParameterIds::eqOn, "EQ On", true);
+    addBoolParameter (layout, ParameterIds::eqSidechain, "EQ to Sidechain", false);
+    addBoolParameter (layout, ParameterIds::eqPreDyn, "EQ Pre-Dyn", false);
+    addFloatParameter (layout, ParameterIds::loFreq, "LF Freq", sixPoint ({ 33.0f, 63.0f, 100.0f, 150.0f, 240.0f, 370.0f }), 100.0f);
+    addFloatParameter (layout, ParameterIds::loGain, "LF Gain", linear (-18.0f, 18.0f), 0.0f);
+    addBoolParameter (layout, ParameterIds::loShelf, "LF Shelf", true);
+    addBoolParameter (layout, ParameterIds::loHiQ, "LF Hi-Q", false);
+    addFloatParameter (layout, ParameterIds::m1Freq, "LMF Freq", sixPoint ({ 190.0f, 360.0f, 580.0f, 870.0f, 1400.0f, 2000.0f }), 580.0f);
+    addFloatParameter (layout, ParameterIds::m1Gain, "LMF Gain", linear (-18.0f, 18.0f), 0.0f);
+    addFloatParameter (layout, ParameterIds::m1Q, "LMF Q", centredSkewRange (0.3f, 9.0f, 2.0f), 1.0f);
+    addFloatParameter (layout, ParameterIds::m2Freq, "HMF Freq", sixPoint ({ 800.0f, 1400.0f, 2300.0f, 3600.0f, 5600.0f, 8700.0f }), 3600.0f);
+    addFloatParameter (layout, ParameterIds::m2Gain, "HMF Gain", linear (-18.0f, 18.0f), 0.0f);
+    addFloatParameter (layout, ParameterIds::m2Q, "HMF Q", centredSkewRange (0.3f, 9.0f, 2.0f), 1.0f);
+    addFloatParameter (layout, ParameterIds::hiFreq, "HF Freq", sixPoint ({ 1500.0f, 3000.0f, 4700.0f, 7000.0f, 11000.0f, 17000.0f }), 7000.0f);
+    addFloatParameter (layout, ParameterIds::hiGain, "HF Gain", linear (-18.0f, 18.0f), 0.0f);
+    addBoolParameter (layout, ParameterIds::hiShelf, "HF Shelf", true);
+    addBoolParameter (layout, ParameterIds::hiHiQ, "HF Hi-Q", false);
 
-    addFloatParameter (layout, "fader", "Fader",
+    addFloatParameter (layout, ParameterIds::fader, "Fader",
                        BreakpointTaper ({ -60.0f, -40.0f, -30.0f, -20.0f, -10.0f, 0.0f, 10.0f }, { 0.0f, 0.18f, 0.3f, 0.44f, 0.6f, 0.78f, 1.0f }), 0.0f);
-    addFloatParameter (layout, "outTrim", "Output Trim", linear (-20.0f, 20.0f), 0.0f);
-    addChoiceParameter (layout, "linkMode", "Stereo Mode", { "Dual", "Stereo" });
+    addFloatParameter (layout, ParameterIds::outTrim, "Output Trim", linear (-20.0f, 20.0f), 0.0f);
+    addChoiceParameter (layout, ParameterIds::linkMode, "Stereo Mode", { "Dual", "Stereo" });
 
-    layout.add (makeGainReductionMeter ("grComp", "Comp Gain Reduction", linear (0.0f, 1.0f), 0.0f,
+    layout.add (makeGainReductionMeter (ParameterIds::grComp, "Comp Gain Reduction", linear (0.0f, 1.0f), 0.0f,
                                         meterAttributes (Category::compressorLimiterGainReductionMeter, formatGainReduction)));
-    layout.add (makeGainReductionMeter ("grGate", "Gate Gain Reduction", linear (0.0f, 1.0f), 0.0f,
+    layout.add (makeGainReductionMeter (ParameterIds::grGate, "Gate Gain Reduction", linear (0.0f, 1.0f), 0.0f,
                                         meterAttributes (Category::expanderGateGainReductionMeter, formatGainReduction)));
-    addLevelMeterParameter (layout, "mInPeak", "Input Peak", Category::inputMeter);
-    addLevelMeterParameter (layout, "mInRms", "Input RMS", Category::inputMeter);
-    addLevelMeterParameter (layout, "mOutPeak", "Output Peak", Category::outputMeter);
-    addLevelMeterParameter (layout, "mOutRms", "Output RMS", Category::outputMeter);
+    addLevelMeterParameter (layout, ParameterIds::mInPeak, "Input Peak", Category::inputMeter);
+    addLevelMeterParameter (layout, ParameterIds::mInRms, "Input RMS", Category::inputMeter);
+    addLevelMeterParameter (layout, ParameterIds::mOutPeak, "Output Peak", Category::outputMeter);
+    addLevelMeterParameter (layout, ParameterIds::mOutRms, "Output RMS", Category::outputMeter);
 
     return layout;
 }

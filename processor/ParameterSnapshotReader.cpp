@@ -1,16 +1,27 @@
 #include "processor/ParameterSnapshotReader.h"
 
+#include "processor/ParameterIds.h"
+
 namespace
 {
 bool isOn (const std::atomic<float>* value) noexcept
 {
     return value->load() > 0.5f;
 }
+
+// A choice parameter's value is its index, which the enums of the choices share.
+template <typename Choice>
+Choice choiceOf (const std::atomic<float>* value) noexcept
+{
+    return static_cast<Choice> (static_cast<std::int32_t> (value->load())); // truncated toward zero
+}
 }
 
 ParameterSnapshotReader::ParameterSnapshotReader (juce::AudioProcessorValueTreeState& state)
-    : micLineSwitch (state.getRawParameterValue ("inLine")),
-      forceMonoSwitch (state.getRawParameterValue ("forceMono"))
+    : micLineSwitch (state.getRawParameterValue (ParameterIds::inLine)),
+      forceMonoSwitch (state.getRawParameterValue (ParameterIds::forceMono)),
+      gateModeChoice (state.getRawParameterValue (ParameterIds::gateMode)),
+      linkModeChoice (state.getRawParameterValue (ParameterIds::linkMode))
 {
     using S = ParameterSnapshot;
 
@@ -18,54 +29,50 @@ ParameterSnapshotReader::ParameterSnapshotReader (juce::AudioProcessorValueTreeS
     { plainValues.push_back ({ state.getRawParameterValue (id), field }); };
     const auto bindSwitch = [&] (const char* id, bool S::*field)
     { switches.push_back ({ state.getRawParameterValue (id), field }); };
-    const auto bindChoice = [&] (const char* id, std::int32_t S::*field)
-    { choices.push_back ({ state.getRawParameterValue (id), field }); };
 
-    bindPlain ("inGain", &S::inGain);
-    bindPlain ("lineGain", &S::lineGain);
-    bindSwitch ("phase", &S::phase);
-    bindSwitch ("inPad", &S::inPad);
-    bindPlain ("hpfHz", &S::hpfHz);
-    bindSwitch ("hpfOn", &S::hpfOn);
-    bindPlain ("lpfHz", &S::lpfHz);
-    bindSwitch ("lpfOn", &S::lpfOn);
-    bindChoice ("gateMode", &S::gateMode);
-    bindPlain ("gateThr", &S::gateThr);
-    bindPlain ("gateRange", &S::gateRange);
-    bindPlain ("gateRel", &S::gateRel);
-    bindPlain ("gateHyst", &S::gateHyst);
-    bindSwitch ("gateFast", &S::gateFast);
-    bindSwitch ("gateInv", &S::gateInv);
-    bindSwitch ("gateKey", &S::gateKey);
-    bindSwitch ("gateThrPull", &S::gateThrPull);
-    bindSwitch ("compOn", &S::compOn);
-    bindPlain ("compThr", &S::compThr);
-    bindPlain ("compRatio", &S::compRatio);
-    bindPlain ("compRel", &S::compRel);
-    bindPlain ("compMkp", &S::compMkp);
-    bindSwitch ("compFast", &S::compFast);
-    bindSwitch ("compAuto", &S::compAuto);
-    bindSwitch ("compThrPull", &S::compThrPull);
-    bindSwitch ("eqOn", &S::eqOn);
-    bindSwitch ("eqSidechain", &S::eqSidechain);
-    bindSwitch ("eqPreDyn", &S::eqPreDyn);
-    bindPlain ("loFreq", &S::loFreq);
-    bindPlain ("loGain", &S::loGain);
-    bindSwitch ("loShelf", &S::loShelf);
-    bindSwitch ("loHiQ", &S::loHiQ);
-    bindPlain ("m1Freq", &S::m1Freq);
-    bindPlain ("m1Gain", &S::m1Gain);
-    bindPlain ("m1Q", &S::m1Q);
-    bindPlain ("m2Freq", &S::m2Freq);
-    bindPlain ("m2Gain", &S::m2Gain);
-    bindPlain ("m2Q", &S::m2Q);
-    bindPlain ("hiFreq", &S::hiFreq);
-    bindPlain ("hiGain", &S::hiGain);
-    bindSwitch ("hiShelf", &S::hiShelf);
-    bindSwitch ("hiHiQ", &S::hiHiQ);
-    bindPlain ("fader", &S::fader);
-    bindPlain ("outTrim", &S::outTrim);
-    bindChoice ("linkMode", &S::linkMode);
+    bindPlain (ParameterIds::inGain, &S::inGain);
+    bindPlain (ParameterIds::lineGain, &S::lineGain);
+    bindSwitch (ParameterIds::phase, &S::phase);
+    bindSwitch (ParameterIds::inPad, &S::inPad);
+    bindPlain (ParameterIds::hpfHz, &S::hpfHz);
+    bindSwitch (ParameterIds::hpfOn, &S::hpfOn);
+    bindPlain (ParameterIds::lpfHz, &S::lpfHz);
+    bindSwitch (ParameterIds::lpfOn, &S::lpfOn);
+    bindPlain (ParameterIds::gateThr, &S::gateThr);
+    bindPlain (ParameterIds::gateRange, &S::gateRange);
+    bindPlain (ParameterIds::gateRel, &S::gateRel);
+    bindPlain (ParameterIds::gateHyst, &S::gateHyst);
+    bindSwitch (ParameterIds::gateFast, &S::gateFast);
+    bindSwitch (ParameterIds::gateInv, &S::gateInv);
+    bindSwitch (ParameterIds::gateKey, &S::gateKey);
+    bindSwitch (ParameterIds::gateThrPull, &S::gateThrPull);
+    bindSwitch (ParameterIds::compOn, &S::compOn);
+    bindPlain (ParameterIds::compThr, &S::compThr);
+    bindPlain (ParameterIds::compRatio, &S::compRatio);
+    bindPlain (ParameterIds::compRel, &S::compRel);
+    bindPlain (ParameterIds::compMkp, &S::compMkp);
+    bindSwitch (ParameterIds::compFast, &S::compFast);
+    bindSwitch (ParameterIds::compAuto, &S::compAuto);
+    bindSwitch (ParameterIds::compThrPull, &S::compThrPull);
+    bindSwitch (ParameterIds::eqOn, &S::eqOn);
+    bindSwitch (ParameterIds::eqSidechain, &S::eqSidechain);
+    bindSwitch (ParameterIds::eqPreDyn, &S::eqPreDyn);
+    bindPlain (ParameterIds::loFreq, &S::loFreq);
+    bindPlain (ParameterIds::loGain, &S::loGain);
+    bindSwitch (ParameterIds::loShelf, &S::loShelf);
+    bindSwitch (ParameterIds::loHiQ, &S::loHiQ);
+    bindPlain (ParameterIds::m1Freq, &S::m1Freq);
+    bindPlain (ParameterIds::m1Gain, &S::m1Gain);
+    bindPlain (ParameterIds::m1Q, &S::m1Q);
+    bindPlain (ParameterIds::m2Freq, &S::m2Freq);
+    bindPlain (ParameterIds::m2Gain, &S::m2Gain);
+    bindPlain (ParameterIds::m2Q, &S::m2Q);
+    bindPlain (ParameterIds::hiFreq, &S::hiFreq);
+    bindPlain (ParameterIds::hiGain, &S::hiGain);
+    bindSwitch (ParameterIds::hiShelf, &S::hiShelf);
+    bindSwitch (ParameterIds::hiHiQ, &S::hiHiQ);
+    bindPlain (ParameterIds::fader, &S::fader);
+    bindPlain (ParameterIds::outTrim, &S::outTrim);
 }
 
 ParameterSnapshot ParameterSnapshotReader::read() const noexcept
@@ -78,8 +85,8 @@ ParameterSnapshot ParameterSnapshotReader::read() const noexcept
     for (const auto& b : switches)
         snapshot.*b.field = isOn (b.value);
 
-    for (const auto& b : choices)
-        snapshot.*b.field = (std::int32_t) b.value->load(); // truncated toward zero
+    snapshot.gateMode = choiceOf<GateMode> (gateModeChoice);
+    snapshot.linkMode = choiceOf<LinkMode> (linkModeChoice);
 
     // The "Mic/Line C/O" switch is on for the microphone path.
     snapshot.line = ! isOn (micLineSwitch);

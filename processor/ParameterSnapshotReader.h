@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ParameterSnapshot.h"
+#include "strip/ParameterSnapshot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -28,7 +28,8 @@ private:
 
     std::vector<Binding<float>> plainValues;
     std::vector<Binding<bool>> switches;
-    std::vector<Binding<std::int32_t>> choices;
     const std::atomic<float>* micLineSwitch;
     const std::atomic<float>* forceMonoSwitch;
+    const std::atomic<float>* gateModeChoice;
+    const std::atomic<float>* linkModeChoice;
 };

@@ -16,3 +16,9 @@
 // not XML either, and would leave the parameters reading one value while the
 // tree saves another.
 std::unique_ptr<juce::XmlElement> parseParameterTreeXml (const juce::String& text);
+
+// The same for text given as bytes, which must be strict UTF-8 (no overlong
+// forms, surrogates or code points past U+10FFFF): JUCE's own check lets some
+// of these through, and its XML writer then saves them as text that its parser
+// refuses. The text ends at the first zero byte, as a C string does.
+std::unique_ptr<juce::XmlElement> parseParameterTreeXml (const char* bytes, int length);

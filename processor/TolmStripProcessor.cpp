@@ -1,7 +1,9 @@
 #include "processor/TolmStripProcessor.h"
 
+#include "processor/ParameterIds.h"
+
 // The processor's audio side (preparation, the audio callback and metering)
-// lives in ProcessorAudio.cpp, its state in PluginState.cpp.
+// lives in TolmStripProcessorAudio.cpp, its state in TolmStripProcessorState.cpp.
 
 namespace
 {
@@ -18,12 +20,12 @@ TolmStripProcessor::TolmStripProcessor()
                                 .withInput ("Sidechain", juce::AudioChannelSet::mono(), false)),
       apvts (*this, nullptr, "PARAMS", createParameterLayout())
 {
-    grCompParam = meterParameter (apvts, "grComp");
-    grGateParam = meterParameter (apvts, "grGate");
-    mInPeakParam = meterParameter (apvts, "mInPeak");
-    mInRmsParam = meterParameter (apvts, "mInRms");
-    mOutPeakParam = meterParameter (apvts, "mOutPeak");
-    mOutRmsParam = meterParameter (apvts, "mOutRms");
+    grCompParam = meterParameter (apvts, ParameterIds::grComp);
+    grGateParam = meterParameter (apvts, ParameterIds::grGate);
+    mInPeakParam = meterParameter (apvts, ParameterIds::mInPeak);
+    mInRmsParam = meterParameter (apvts, ParameterIds::mInRms);
+    mOutPeakParam = meterParameter (apvts, ParameterIds::mOutPeak);
+    mOutRmsParam = meterParameter (apvts, ParameterIds::mOutRms);
 
     loadStartupDefault();
 }

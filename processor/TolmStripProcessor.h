@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ChannelStrip.h"
+#include "strip/ChannelStrip.h"
 #include "processor/ParameterSnapshotReader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -74,6 +74,8 @@ private:
 
     ParameterSnapshotReader parameterReader { apvts };
 
+    // Moves the level meters' running mean squares towards the block's, over 300 ms.
+    void followMeanSquares (double inputMeanSquare, double outputMeanSquare, int numSamples);
     void publishMeters (float inputPeak, float outputPeak);
     void loadStartupDefault();
 

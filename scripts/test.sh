@@ -18,6 +18,11 @@ if [ "${1:-}" = "--sanitize" ]; then
     options+=("-DCMAKE_C_FLAGS=$sanitizers" "-DCMAKE_CXX_FLAGS=$sanitizers"
               "-DCMAKE_EXE_LINKER_FLAGS=$sanitizers" "-DCMAKE_MODULE_LINKER_FLAGS=$sanitizers"
               "-DCMAKE_SHARED_LINKER_FLAGS=$sanitizers")
+    # GCC 12's LeakSanitizer reads a block of a loaded module's thread-local
+    # storage that happens to start 16 bytes into a page as an old glibc's
+    # block with a header before it, and crashes at exit on the bounds it makes
+    # up. Not tracking those blocks leaves the leak check to everything else.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0"
 fi
 
 cmake -S . -B "$build" "${options[@]}"

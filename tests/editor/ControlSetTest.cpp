@@ -186,8 +186,12 @@ TEST_F (ControlSetTest, OnlyTheCounterClockwiseKnobsInvertTheirDrag)
     openEditor();
 
     for (auto* c : editor->getChildren())
+    {
         if (auto* group = dynamic_cast<KnobGroup*> (c))
+        {
             EXPECT_EQ (group->knob.invertY, group->id == "tolm_compThr" || group->id == "tolm_lpfHz") << group->id;
+        }
+    }
 }
 
 TEST_F (ControlSetTest, ValueTextsFollowThePullSwitchesAndShowTheAutomaticRelease)

@@ -1,4 +1,4 @@
-#include "StateRoundTrip.h"
+#include "tests/fuzz/StateRoundTrip.h"
 
 #include <gtest/gtest.h>
 

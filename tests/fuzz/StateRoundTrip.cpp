@@ -1,4 +1,4 @@
-#include "StateRoundTrip.h"
+#include "tests/fuzz/StateRoundTrip.h"
 
 bool stateSurvivesArbitraryInput (TolmStripProcessor& target, TolmStripProcessor& copy,
                                   const void* data, int size)

@@ -1,7 +1,12 @@
-#include "processor/ParameterLayout.h"
+#include "processor/ParameterIds.h"
+#include "processor/ParameterTapers.h"
 #include "processor/TolmStripProcessor.h"
+#include "tests/support/ParameterMoves.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
 
 namespace
 {
@@ -26,59 +31,59 @@ struct ParameterRow
 
 // The whole layout, in host order.
 const std::vector<ParameterRow> layoutTable {
-    { "inGain", "Mic Gain", Kind::control, 20, 70, 20 },
-    { "lineGain", "Line Gain", Kind::control, -18, 18, 0 },
-    { "phase", "Phase Invert", Kind::toggle, 0, 1, 0 },
-    { "inLine", "Mic/Line C/O", Kind::toggle, 0, 1, 0 },
-    { "forceMono", "Force Mono", Kind::toggle, 0, 1, 0 },
-    { "inPad", "-15dB Pad", Kind::toggle, 0, 1, 0 },
-    { "hpfHz", "HPF", Kind::control, 31.5f, 315, 31.5f },
-    { "hpfOn", "HPF On", Kind::toggle, 0, 1, 0 },
-    { "lpfHz", "LPF", Kind::control, 7500, 18000, 18000 },
-    { "lpfOn", "LPF On", Kind::toggle, 0, 1, 0 },
-    { "gateMode", "Gate Mode", Kind::choice, 0, 2, 0 },
-    { "gateThr", "Gate Thr", Kind::control, -25, 15, -10 },
-    { "gateRange", "Gate Range", Kind::control, 0, 50, 40 },
-    { "gateRel", "Gate Rel", Kind::control, 30, 3000, 300 },
-    { "gateHyst", "Gate Hyst", Kind::control, 0, 25, 2 },
-    { "gateFast", "Gate Fast Atk", Kind::toggle, 0, 1, 0 },
-    { "gateInv", "Gate Invert/Duck", Kind::toggle, 0, 1, 0 },
-    { "gateKey", "Gate Ext Key", Kind::toggle, 0, 1, 0 },
-    { "gateThrPull", "Gate Thr Pull", Kind::toggle, 0, 1, 0 },
-    { "compOn", "Comp On", Kind::toggle, 0, 1, 0 },
-    { "compThr", "Comp Thr", Kind::control, -10, 20, 20 },
-    { "compRatio", "Comp Ratio", Kind::control, 1, 20, 4 },
-    { "compRel", "Comp Rel", Kind::control, 30, 3300, 300 },
-    { "compFast", "Comp Fast Atk", Kind::toggle, 0, 1, 0 },
-    { "compAuto", "Comp Auto-Gain", Kind::toggle, 0, 1, 1 },
-    { "compThrPull", "Comp Thr Pull", Kind::toggle, 0, 1, 0 },
-    { "compMkp", "Comp Makeup", Kind::control, 0, 30, 0 },
-    { "eqOn", "EQ On", Kind::toggle, 0, 1, 1 },
-    { "eqSidechain", "EQ to Sidechain", Kind::toggle, 0, 1, 0 },
-    { "eqPreDyn", "EQ Pre-Dyn", Kind::toggle, 0, 1, 0 },
-    { "loFreq", "LF Freq", Kind::control, 33, 370, 100 },
-    { "loGain", "LF Gain", Kind::control, -18, 18, 0 },
-    { "loShelf", "LF Shelf", Kind::toggle, 0, 1, 1 },
-    { "loHiQ", "LF Hi-Q", Kind::toggle, 0, 1, 0 },
-    { "m1Freq", "LMF Freq", Kind::control, 190, 2000, 580 },
-    { "m1Gain", "LMF Gain", Kind::control, -18, 18, 0 },
-    { "m1Q", "LMF Q", Kind::control, 0.3f, 9, 1 },
-    { "m2Freq", "HMF Freq", Kind::control, 800, 8700, 3600 },
-    { "m2Gain", "HMF Gain", Kind::control, -18, 18, 0 },
-    { "m2Q", "HMF Q", Kind::control, 0.3f, 9, 1 },
-    { "hiFreq", "HF Freq", Kind::control, 1500, 17000, 7000 },
-    { "hiGain", "HF Gain", Kind::control, -18, 18, 0 },
-    { "hiShelf", "HF Shelf", Kind::toggle, 0, 1, 1 },
-    { "hiHiQ", "HF Hi-Q", Kind::toggle, 0, 1, 0 },
-    { "fader", "Fader", Kind::control, -60, 10, 0 },
-    { "outTrim", "Output Trim", Kind::control, -20, 20, 0 },
-    { "linkMode", "Stereo Mode", Kind::choice, 0, 1, 0 },
-    { "grComp", "Comp Gain Reduction", Kind::meter, 0, 1, 0, Category::compressorLimiterGainReductionMeter },
-    { "grGate", "Gate Gain Reduction", Kind::meter, 0, 1, 0, Category::expanderGateGainReductionMeter },
-    { "mInPeak", "Input Peak", Kind::meter, 0, 1, 0, Category::inputMeter },
-    { "mInRms", "Input RMS", Kind::meter, 0, 1, 0, Category::inputMeter },
-    { "mOutPeak", "Output Peak", Kind::meter, 0, 1, 0, Category::outputMeter },
-    { "mOutRms", "Output RMS", Kind::meter, 0, 1, 0, Category::outputMeter },
+    { ParameterIds::inGain, "Mic Gain", Kind::control, 20, 70, 20 },
+    { ParameterIds::lineGain, "Line Gain", Kind::control, -18, 18, 0 },
+    { ParameterIds::phase, "Phase Invert", Kind::toggle, 0, 1, 0 },
+    { ParameterIds::inLine, "Mic/Line C/O", Kind::toggle, 0, 1, 0 },
+    { ParameterIds::forceMono, "Force Mono", Kind::toggle, 0, 1, 0 },
+    { ParameterIds::inPad, "-15dB Pad", Kind::toggle, 0, 1, 0 },
+    { ParameterIds::hpfHz, "HPF", Kind::control, 31.5f, 315, 31.5f },
+    { ParameterIds::hpfOn, "HPF On", Kind::toggle, 0, 1, 0 },
+    { ParameterIds::lpfHz, "LPF", Kind::control, 7500, 18000, 18000 },
+    { ParameterIds::lpfOn, "LPF On", Kind::toggle, 0, 1, 0 },
+    { ParameterIds::gateMode, "Gate Mode", Kind::choice, 0, 2, 0 },
+    { ParameterIds::gateThr, "Gate Thr", Kind::control, -25, 15, -10 },
+    { ParameterIds::gateRange, "Gate Range", Kind::control, 0, 50, 40 },
+    { ParameterIds::gateRel, "Gate Rel", Kind::control, 30, 3000, 300 },
+    { ParameterIds::gateHyst, "Gate Hyst", Kind::control, 0, 25, 2 },
+    { ParameterIds::gateFast, "Gate Fast Atk", Kind::toggle, 0, 1, 0 },
+    { ParameterIds::gateInv, "Gate Invert/Duck", Kind::toggle, 0, 1, 0 },
+    { ParameterIds::gateKey, "Gate Ext Key", Kind::toggle, 0, 1, 0 },
+    { ParameterIds::gateThrPull, "Gate Thr Pull", Kind::toggle, 0, 1, 0 },
+    { ParameterIds::compOn, "Comp On", Kind::toggle, 0, 1, 0 },
+    { ParameterIds::compThr, "Comp Thr", Kind::control, -10, 20, 20 },
+    { ParameterIds::compRatio, "Comp Ratio", Kind::control, 1, 20, 4 },
+    { ParameterIds::compRel, "Comp Rel", Kind::control, 30, 3300, 300 },
+    { ParameterIds::compFast, "Comp Fast Atk", Kind::toggle, 0, 1, 0 },
+    { ParameterIds::compAuto, "Comp Auto-Gain", Kind::toggle, 0, 1, 1 },
+    { ParameterIds::compThrPull, "Comp Thr Pull", Kind::toggle, 0, 1, 0 },
+    { ParameterIds::compMkp, "Comp Makeup", Kind::control, 0, 30, 0 },
+    { ParameterIds::eqOn, "EQ On", Kind::toggle, 0, 1, 1 },
+    { ParameterIds::eqSidechain, "EQ to Sidechain", Kind::toggle, 0, 1, 0 },
+    { ParameterIds::eqPreDyn, "EQ Pre-Dyn", Kind::toggle, 0, 1, 0 },
+    { ParameterIds::loFreq, "LF Freq", Kind::control, 33, 370, 100 },
+    { ParameterIds::loGain, "LF Gain", Kind::control, -18, 18, 0 },
+    { ParameterIds::loShelf, "LF Shelf", Kind::toggle, 0, 1, 1 },
+    { ParameterIds::loHiQ, "LF Hi-Q", Kind::toggle, 0, 1, 0 },
+    { ParameterIds::m1Freq, "LMF Freq", Kind::control, 190, 2000, 580 },
+    { ParameterIds::m1Gain, "LMF Gain", Kind::control, -18, 18, 0 },
+    { ParameterIds::m1Q, "LMF Q", Kind::control, 0.3f, 9, 1 },
+    { ParameterIds::m2Freq, "HMF Freq", Kind::control, 800, 8700, 3600 },
+    { ParameterIds::m2Gain, "HMF Gain", Kind::control, -18, 18, 0 },
+    { ParameterIds::m2Q, "HMF Q", Kind::control, 0.3f, 9, 1 },
+    { ParameterIds::hiFreq, "HF Freq", Kind::control, 1500, 17000, 7000 },
+    { ParameterIds::hiGain, "HF Gain", Kind::control, -18, 18, 0 },
+    { ParameterIds::hiShelf, "HF Shelf", Kind::toggle, 0, 1, 1 },
+    { ParameterIds::hiHiQ, "HF Hi-Q", Kind::toggle, 0, 1, 0 },
+    { ParameterIds::fader, "Fader", Kind::control, -60, 10, 0 },
+    { ParameterIds::outTrim, "Output Trim", Kind::control, -20, 20, 0 },
+    { ParameterIds::linkMode, "Stereo Mode", Kind::choice, 0, 1, 0 },
+    { ParameterIds::grComp, "Comp Gain Reduction", Kind::meter, 0, 1, 0, Category::compressorLimiterGainReductionMeter },
+    { ParameterIds::grGate, "Gate Gain Reduction", Kind::meter, 0, 1, 0, Category::expanderGateGainReductionMeter },
+    { ParameterIds::mInPeak, "Input Peak", Kind::meter, 0, 1, 0, Category::inputMeter },
+    { ParameterIds::mInRms, "Input RMS", Kind::meter, 0, 1, 0, Category::inputMeter },
+    { ParameterIds::mOutPeak, "Output Peak", Kind::meter, 0, 1, 0, Category::outputMeter },
+    { ParameterIds::mOutRms, "Output RMS", Kind::meter, 0, 1, 0, Category::outputMeter },
 };
 
 int expectedVersionHint (const ParameterRow& row)
@@ -147,6 +152,19 @@ TEST_F (ParameterLayoutTest, EveryParameterMatchesTheTableInHostOrder)
     }
 }
 
+TEST_F (ParameterLayoutTest, IdsAreSpeltAsSavedStatesAndSessionsHoldThem)
+{
+    // The IDs are written out only in ParameterIds.h; a hash of all of them, in
+    // host order, catches a changed spelling there, which would lose every
+    // saved setting of that parameter.
+    std::uint64_t hash = 0xcbf29ce484222325u; // 64-bit FNV-1a
+    for (size_t i = 0; i < layoutTable.size(); ++i)
+        for (const char c : std::string (layoutTable[i].id) + (i + 1 < layoutTable.size() ? " " : ""))
+            hash = (hash ^ static_cast<unsigned char> (c)) * 0x100000001b3u;
+
+    EXPECT_EQ (hash, 0x6f28faf7e39d0733u);
+}
+
 TEST_F (ParameterLayoutTest, KindsAreCountedAsTheHostSeesThem)
 {
     int continuous = 0, toggles = 0, choices = 0, meters = 0;
@@ -175,29 +193,29 @@ TEST_F (ParameterLayoutTest, TapersMapPositionsToValuesAndBack)
         float value;
     };
     const Case cases[] {
-        { "gateThr", 0.5f, -5.0f },
-        { "gateThr", 1.0f / 3.0f, -10.0f },
-        { "gateHyst", 1.0f / 15.0f, 2.0f },
-        { "compRel", 0.95f, 3000.0f },
-        { "compRel", 0.975f, 3150.0f },
-        { "compRel", 0.933333f, 2900.0f },
-        { "compRatio", 0.625f, 4.0f },
-        { "fader", 0.78f, 0.0f },
-        { "fader", 0.5f, -16.25f },
-        { "compThr", 1.0f, 20.0f },
-        { "hpfHz", 0.0f, 31.5f },
-        { "hpfHz", 0.5f, 100.0f },
-        { "lpfHz", 0.5f, 12000.0f },
-        { "m1Q", 0.5f, 2.0f },
-        { "m2Q", 0.5f, 2.0f },
-        { "gateRange", 0.5f, 25.0f },
-        { "lineGain", 0.5f, 0.0f },
-        { "inGain", 0.165f, 25.0f },
-        { "inGain", 0.33f, 30.0f },
-        { "inGain", 0.55f, 40.0f },
-        { "inGain", 0.82f, 50.0f },
-        { "inGain", 1.0f, 70.0f },
-        { "inGain", 0.685f, 45.0f },
+        { ParameterIds::gateThr, 0.5f, -5.0f },
+        { ParameterIds::gateThr, 1.0f / 3.0f, -10.0f },
+        { ParameterIds::gateHyst, 1.0f / 15.0f, 2.0f },
+        { ParameterIds::compRel, 0.95f, 3000.0f },
+        { ParameterIds::compRel, 0.975f, 3150.0f },
+        { ParameterIds::compRel, 0.933333f, 2900.0f },
+        { ParameterIds::compRatio, 0.625f, 4.0f },
+        { ParameterIds::fader, 0.78f, 0.0f },
+        { ParameterIds::fader, 0.5f, -16.25f },
+        { ParameterIds::compThr, 1.0f, 20.0f },
+        { ParameterIds::hpfHz, 0.0f, 31.5f },
+        { ParameterIds::hpfHz, 0.5f, 100.0f },
+        { ParameterIds::lpfHz, 0.5f, 12000.0f },
+        { ParameterIds::m1Q, 0.5f, 2.0f },
+        { ParameterIds::m2Q, 0.5f, 2.0f },
+        { ParameterIds::gateRange, 0.5f, 25.0f },
+        { ParameterIds::lineGain, 0.5f, 0.0f },
+        { ParameterIds::inGain, 0.165f, 25.0f },
+        { ParameterIds::inGain, 0.33f, 30.0f },
+        { ParameterIds::inGain, 0.55f, 40.0f },
+        { ParameterIds::inGain, 0.82f, 50.0f },
+        { ParameterIds::inGain, 1.0f, 70.0f },
+        { ParameterIds::inGain, 0.685f, 45.0f },
     };
 
     for (const auto& c : cases)
@@ -210,10 +228,10 @@ TEST_F (ParameterLayoutTest, TapersMapPositionsToValuesAndBack)
 
 TEST_F (ParameterLayoutTest, CentredSkewsHaveTheExpectedStrength)
 {
-    EXPECT_NEAR (parameter ("hpfHz").getNormalisableRange().skew, 0.4880f, 1e-4f);
-    EXPECT_NEAR (parameter ("lpfHz").getNormalisableRange().skew, 0.8181f, 1e-4f);
-    EXPECT_NEAR (parameter ("m1Q").getNormalisableRange().skew, 0.4245f, 1e-4f);
-    EXPECT_FALSE (parameter ("m1Q").getNormalisableRange().symmetricSkew);
+    EXPECT_NEAR (parameter (ParameterIds::hpfHz).getNormalisableRange().skew, 0.4880f, 1e-4f);
+    EXPECT_NEAR (parameter (ParameterIds::lpfHz).getNormalisableRange().skew, 0.8181f, 1e-4f);
+    EXPECT_NEAR (parameter (ParameterIds::m1Q).getNormalisableRange().skew, 0.4245f, 1e-4f);
+    EXPECT_FALSE (parameter (ParameterIds::m1Q).getNormalisableRange().symmetricSkew);
 
     // A centre on the midpoint or an end leaves the range linear.
     EXPECT_EQ (centredSkewRange (-18.0f, 18.0f, 0.0f).skew, 1.0f);
@@ -250,23 +268,23 @@ TEST_F (ParameterLayoutTest, ValueTextsReadAsTheHostShowsThem)
         const char* text;
     };
     const Case cases[] {
-        { "inGain", 20.0f, "20.00" },
-        { "gateThr", -10.0f, "-10.00" },
-        { "hpfHz", 31.5f, "31.50" },
-        { "phase", 0.0f, "Off" },
-        { "phase", 1.0f, "On" },
-        { "gateMode", 0.0f, "Off" },
-        { "gateMode", 1.0f, "Expander" },
-        { "gateMode", 2.0f, "Gate" },
-        { "linkMode", 0.0f, "Dual" },
-        { "linkMode", 1.0f, "Stereo" },
-        { "grComp", 0.0f, "0.0 dB" },
-        { "grComp", 0.5f, "-6.0 dB" },
-        { "grGate", 0.9999f, "-99.0 dB" },
-        { "grGate", 1.0f, "-99.0 dB" },
-        { "mInPeak", 1.0f, "0.0 dB" },
-        { "mOutRms", 0.0f, "-60.0 dB" },
-        { "mOutPeak", 0.5f, "-30.0 dB" },
+        { ParameterIds::inGain, 20.0f, "20.00" },
+        { ParameterIds::gateThr, -10.0f, "-10.00" },
+        { ParameterIds::hpfHz, 31.5f, "31.50" },
+        { ParameterIds::phase, 0.0f, "Off" },
+        { ParameterIds::phase, 1.0f, "On" },
+        { ParameterIds::gateMode, choiceValue (GateMode::off), "Off" },
+        { ParameterIds::gateMode, choiceValue (GateMode::expander), "Expander" },
+        { ParameterIds::gateMode, choiceValue (GateMode::gate), "Gate" },
+        { ParameterIds::linkMode, choiceValue (LinkMode::dual), "Dual" },
+        { ParameterIds::linkMode, choiceValue (LinkMode::stereo), "Stereo" },
+        { ParameterIds::grComp, 0.0f, "0.0 dB" },
+        { ParameterIds::grComp, 0.5f, "-6.0 dB" },
+        { ParameterIds::grGate, 0.9999f, "-99.0 dB" },
+        { ParameterIds::grGate, 1.0f, "-99.0 dB" },
+        { ParameterIds::mInPeak, 1.0f, "0.0 dB" },
+        { ParameterIds::mOutRms, 0.0f, "-60.0 dB" },
+        { ParameterIds::mOutPeak, 0.5f, "-30.0 dB" },
     };
 
     for (const auto& c : cases)
@@ -278,9 +296,9 @@ TEST_F (ParameterLayoutTest, ValueTextsReadAsTheHostShowsThem)
 
 TEST_F (ParameterLayoutTest, TextToValueUsesTheLeadingNumberOrChoiceText)
 {
-    auto& gain = parameter ("lineGain");
+    auto& gain = parameter (ParameterIds::lineGain);
     EXPECT_FLOAT_EQ (gain.convertFrom0to1 (gain.getValueForText ("-6.5 dB")), -6.5f);
 
-    auto& mode = parameter ("gateMode");
-    EXPECT_FLOAT_EQ (mode.convertFrom0to1 (mode.getValueForText ("Gate")), 2.0f);
+    auto& mode = parameter (ParameterIds::gateMode);
+    EXPECT_FLOAT_EQ (mode.convertFrom0to1 (mode.getValueForText ("Gate")), choiceValue (GateMode::gate));
 }

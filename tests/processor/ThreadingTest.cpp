@@ -1,3 +1,4 @@
+#include "processor/ParameterIds.h"
 #include "processor/TolmStripProcessor.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ TEST (ThreadingTest, StateCallsWhileTheAudioThreadProcesses)
     // Two distinct states to alternate between.
     juce::MemoryBlock quiet, busy;
     processor.getStateInformation (quiet);
-    for (const auto* id : { "compOn", "gateMode", "hpfOn", "eqPreDyn", "forceMono" })
+    for (const auto* id : { ParameterIds::compOn, ParameterIds::gateMode, ParameterIds::hpfOn, ParameterIds::eqPreDyn, ParameterIds::forceMono })
     {
         auto* p = processor.apvts.getParameter (id);
         p->setValueNotifyingHost (1.0f);
@@ -71,6 +72,6 @@ TEST (ThreadingTest, StateCallsWhileTheAudioThreadProcesses)
 
     EXPECT_TRUE (finite.load());
     EXPECT_GT (blocks.load(), 4);
-    EXPECT_EQ (processor.apvts.getRawParameterValue ("compOn")->load(), 0.0f); // the last restore was the quiet state
+    EXPECT_EQ (processor.apvts.getRawParameterValue (ParameterIds::compOn)->load(), 0.0f); // the last restore was the quiet state
     EXPECT_FALSE (processor.guiScaleUserSet.load());
 }

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstdint>
+
 // Every control parameter moved away from its default, so a lost one shows.
 inline void moveEveryControl (juce::AudioProcessor& processor)
 {
@@ -14,4 +16,11 @@ inline void moveEveryControl (juce::AudioProcessor& processor)
         else if (p->isAutomatable())
             p->setValueNotifyingHost (low ? 0.8f : 0.1f);
     }
+}
+
+// The plain value of a choice parameter at one of its choices: the choice's index.
+template <typename Choice>
+float choiceValue (Choice choice)
+{
+    return static_cast<float> (static_cast<std::int32_t> (choice));
 }

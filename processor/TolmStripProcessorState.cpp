@@ -1,0 +1,75 @@
+#include "processor/TolmStripProcessor.h"
+
+#include "processor/MakerFolders.h"
+#include "processor/ParameterTreeXml.h"
+
+#include <cmath>
+
+// The state blob is the parameter tree with the window scale on its root, as XML
+// in JUCE's binary wrapper. The startup-default file holds the parameter tree alone.
+
+namespace
+{
+constexpr juce::uint32 stateMagic = 0x21324356;
+
+// Scale values outside 1..2, or not numbers, never reach the editor.
+float limitedScale (double scale)
+{
+    if (! std::isfinite (scale) || scale < 1.0)
+        return 1.0f;
+
+    return (float) std::min (scale, 2.0);
+}
+}
+
+void TolmStripProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto tree = apvts.copyState();
+    tree.setProperty ("guiScale", (double) guiScale.load(), nullptr);
+    tree.setProperty ("guiScaleUserSet", guiScaleUserSet.load(), nullptr);
+
+    if (auto xml = tree.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void TolmStripProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return;
+
+    const auto* bytes = static_cast<const char*> (data);
+
+    if (juce::ByteOrder::littleEndianInt (bytes) != stateMagic)
+        return;
+
+    const auto textLength = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+
+    if (textLength <= 0)
+        return;
+
+    const auto xml = parseParameterTreeXml (bytes + 8, std::min (textLength, sizeInBytes - 8));
+
+    if (xml == nullptr)
+        return;
+
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    savedGuiScale = limitedScale (tree.getProperty ("guiScale", 1.0));
+    guiScaleUserSet = (bool) tree.getProperty ("guiScaleUserSet", false);
+    apvts.replaceState (tree);
+}
+
+void TolmStripProcessor::loadStartupDefault()
+{
+    const auto file = getStartupDefaultFile();
+
+    if (! file.existsAsFile())
+        return;
+
+    if (const auto xml = parseParameterTreeXml (file.loadFileAsString()))
+        apvts.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+juce::File getStartupDefaultFile()
+{
+    return productFolder().getChildFile ("startup-default.xml");
+}

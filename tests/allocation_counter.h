@@ -1,8 +1,0 @@
-#pragma once
-
-#include <cstddef>
-
-// Number of allocations made through any form of operator new since the
-// program started; linking allocation_counter.cpp into a test program
-// replaces the global allocation functions to count them.
-std::size_t allocationCount() noexcept;

@@ -1,0 +1,265 @@
+#include "processor/ParameterIds.h"
+#include "processor/TolmStripProcessor.h"
+#include "tests/support/ParameterMoves.h"
+#include "tests/support/StateXml.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace
+{
+juce::MemoryBlock blobWithText (const juce::String& text, juce::int32 declaredLength, juce::uint32 magic = 0x21324356)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt ((int) magic);
+    out.writeInt (declaredLength);
+    out << text;
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+// A blob around raw bytes that need not be valid text.
+juce::MemoryBlock blobWithBytes (const std::string& bytes)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) bytes.size());
+    out.write (bytes.data(), bytes.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock blobWithText (const juce::String& text)
+{
+    return blobWithText (text, (juce::int32) text.getNumBytesAsUTF8());
+}
+
+juce::String paramsXml (const juce::String& rootAttributes, const juce::String& rootType = "PARAMS")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + rootType + " " + rootAttributes + ">"
+           + paramElement (ParameterIds::lineGain, "value=\"-6.5\"") + "</" + rootType + ">";
+}
+
+float plainValue (TolmStripProcessor& processor, const char* id)
+{
+    return processor.apvts.getRawParameterValue (id)->load();
+}
+
+void restore (TolmStripProcessor& processor, const juce::MemoryBlock& blob)
+{
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+}
+
+class StartupDefaultTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { getStartupDefaultFile().getParentDirectory().deleteRecursively(); }
+
+    static void writeStartupDefault (const juce::String& text)
+    {
+        const auto file = getStartupDefaultFile();
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithText (text));
+    }
+};
+} // namespace
+
+TEST (StateTest, BlobIsTheParameterTreeInJucesBinaryXmlLayout)
+{
+    TolmStripProcessor processor;
+    juce::MemoryBlock blob;
+    blob.append ("stale content that must go", 26);
+    processor.getStateInformation (blob);
+
+    const auto* bytes = static_cast<const juce::uint8*> (blob.getData());
+    ASSERT_GT (blob.getSize(), 9u);
+    EXPECT_EQ (bytes[0], 0x56);
+    EXPECT_EQ (bytes[1], 0x43);
+    EXPECT_EQ (bytes[2], 0x32);
+    EXPECT_EQ (bytes[3], 0x21);
+    EXPECT_EQ ((size_t) juce::ByteOrder::littleEndianInt (bytes + 4), blob.getSize() - 9);
+    EXPECT_EQ (bytes[blob.getSize() - 1], 0);
+
+    const auto text = juce::String::fromUTF8 ((const char*) bytes + 8, (int) blob.getSize() - 9);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMS"));
+    EXPECT_FALSE (text.containsChar ('\n'));
+
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), 53);
+    // An instance whose editor never opened saves scale 1 with its user-set flag.
+    EXPECT_EQ (xml->getDoubleAttribute ("guiScale"), 1.0);
+    EXPECT_EQ (xml->getStringAttribute ("guiScaleUserSet"), "0");
+}
+
+TEST (StateTest, SavedStateRestoresEveryParameterAndTheScaleInANewInstance)
+{
+    TolmStripProcessor original;
+    moveEveryControl (original);
+    original.guiScale = 1.5f;
+    original.guiScaleUserSet = true;
+
+    juce::MemoryBlock blob;
+    original.getStateInformation (blob);
+
+    TolmStripProcessor restored;
+    restore (restored, blob);
+
+    for (int i = 0; i < original.getParameters().size(); ++i)
+        EXPECT_EQ (restored.getParameters()[i]->getValue(), original.getParameters()[i]->getValue())
+            << original.getParameters()[i]->getName (100);
+
+    EXPECT_EQ (restored.savedGuiScale.load(), 1.5f);
+    EXPECT_TRUE (restored.guiScaleUserSet.load());
+    EXPECT_EQ (restored.guiScale.load(), 1.0f); // the scale in use is the editor's business
+}
+
+TEST (StateTest, RestoredScaleIsLimitedToOneToTwo)
+{
+    struct Case
+    {
+        const char* attributes;
+        float savedScale;
+        bool userSet;
+    };
+    const Case cases[] {
+        { "guiScale=\"1.5\" guiScaleUserSet=\"1\"", 1.5f, true },
+        { "guiScale=\"0.5\" guiScaleUserSet=\"0\"", 1.0f, false },
+        { "guiScale=\"3\"", 2.0f, false },
+        { "guiScale=\"nan\"", 1.0f, false },
+        { "guiScale=\"inf\"", 1.0f, false },
+        { "guiScale=\"large\"", 1.0f, false },
+        { "", 1.0f, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        TolmStripProcessor processor;
+        processor.savedGuiScale = 1.75f;
+        restore (processor, blobWithText (paramsXml (c.attributes)));
+
+        EXPECT_EQ (processor.savedGuiScale.load(), c.savedScale) << c.attributes;
+        EXPECT_EQ (processor.guiScaleUserSet.load(), c.userSet) << c.attributes;
+        EXPECT_EQ (plainValue (processor, ParameterIds::lineGain), -6.5f) << c.attributes;
+    }
+}
+
+TEST (StateTest, MalformedDataChangesNothing)
+{
+    const auto valid = paramsXml ("guiScale=\"2\" guiScaleUserSet=\"1\"");
+    const auto lineGainMinusSix = paramElement (ParameterIds::lineGain, "value=\"-6\"");
+    const auto validBlob = blobWithText (valid);
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock blob;
+    };
+    const Case cases[] {
+        { "empty", {} },
+        { "eight bytes", juce::MemoryBlock (validBlob.getData(), 8) },
+        { "wrong magic", blobWithText (valid, (juce::int32) valid.length(), 0x21324357) },
+        { "zero length", blobWithText (valid, 0) },
+        { "top bit set", blobWithText (valid, std::numeric_limits<juce::int32>::min() + 10) },
+        { "not XML", blobWithText ("this is no XML at all") },
+        { "truncated XML", blobWithText (valid.substring (0, 40)) },
+        { "repeated attribute", blobWithText ("<PARAMS guiScale=\"2\">" + paramElement (ParameterIds::lineGain, "value=\"-6\" value=\"2\"") + "</PARAMS>") },
+        { "document type", blobWithText ("<?xml version=\"1.0\"?><!DOCTYPE PARAMS [<!ENTITY a '" + paramElement (ParameterIds::lineGain, "value=\"-6\"")
+                                         + "'>]><PARAMS guiScale=\"2\">&a;</PARAMS>") },
+        { "processing instruction", blobWithText ("<PARAMS guiScale=\"2\">" + lineGainMinusSix + "<?x?>text</PARAMS>") },
+        { "cut-short reference", blobWithText ("<PARAMS guiScale=\"2\">" + lineGainMinusSix + "&#xab") },
+        { "bare ampersand", blobWithText ("<PARAMS guiScale=\"2\">" + paramElement (ParameterIds::lineGain, "value=\"-6 & 7\"") + "</PARAMS>") },
+        { "overlong UTF-8", blobWithBytes ("<PARAMS guiScale=\"2\">" + lineGainMinusSix.toStdString() + "<X\xc1\xad/></PARAMS>") },
+        { "invalid UTF-8", blobWithBytes ("<PARAMS guiScale=\"2\">" + lineGainMinusSix.toStdString() + "</PARAMS>\xe2\x82") },
+    };
+
+    for (const auto& c : cases)
+    {
+        TolmStripProcessor processor;
+        restore (processor, c.blob);
+
+        EXPECT_EQ (plainValue (processor, ParameterIds::lineGain), 0.0f) << c.what;
+        EXPECT_EQ (processor.savedGuiScale.load(), 1.0f) << c.what;
+        EXPECT_FALSE (processor.guiScaleUserSet.load()) << c.what;
+    }
+
+    TolmStripProcessor processor;
+    processor.setStateInformation (nullptr, 100);
+    EXPECT_EQ (plainValue (processor, ParameterIds::lineGain), 0.0f);
+}
+
+TEST (StateTest, WellFormedTreesOfAnyRootTypeOrLengthFieldAreAccepted)
+{
+    TolmStripProcessor escaped;
+    restore (escaped, blobWithText ("<PARAMS note=\"a &amp; b &#38; c &#x26;\">" + paramElement (ParameterIds::lineGain, "value=\"-6.5\"") + "</PARAMS>"));
+    EXPECT_EQ (plainValue (escaped, ParameterIds::lineGain), -6.5f);
+
+    TolmStripProcessor otherRoot;
+    restore (otherRoot, blobWithText (paramsXml ("", "SOMETHING")));
+    EXPECT_EQ (plainValue (otherRoot, ParameterIds::lineGain), -6.5f);
+
+    const auto text = paramsXml ("");
+    TolmStripProcessor overlong;
+    restore (overlong, blobWithText (text, (juce::int32) text.length() + 1000));
+    EXPECT_EQ (plainValue (overlong, ParameterIds::lineGain), -6.5f);
+}
+
+TEST_F (StartupDefaultTest, PathIsTheProductFolderInTheUsersApplicationData)
+{
+    const auto file = getStartupDefaultFile();
+    EXPECT_EQ (file.getFileName(), "startup-default.xml");
+    EXPECT_EQ (file.getParentDirectory().getFileName(), "Tolm Channel");
+    EXPECT_EQ (file.getParentDirectory().getParentDirectory().getFileName(), "Norv Audio");
+    EXPECT_EQ (file.getParentDirectory().getParentDirectory().getParentDirectory(),
+               juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory));
+}
+
+TEST_F (StartupDefaultTest, ANewInstanceStartsFromTheStartupDefault)
+{
+    TolmStripProcessor source;
+    moveEveryControl (source);
+    writeStartupDefault (source.apvts.copyState().toXmlString());
+
+    TolmStripProcessor fresh;
+    for (int i = 0; i < source.getParameters().size(); ++i)
+        EXPECT_EQ (fresh.getParameters()[i]->getValue(), source.getParameters()[i]->getValue())
+            << source.getParameters()[i]->getName (100);
+
+    // The window scale is never taken from the startup default.
+    EXPECT_EQ (fresh.savedGuiScale.load(), 1.0f);
+    EXPECT_FALSE (fresh.guiScaleUserSet.load());
+}
+
+TEST_F (StartupDefaultTest, APartialFileAppliesWhatItHolds)
+{
+    writeStartupDefault ("<PARAMS guiScale=\"2\" guiScaleUserSet=\"1\">" + paramElement (ParameterIds::compOn, "value=\"1\"") + "</PARAMS>");
+
+    TolmStripProcessor fresh;
+    EXPECT_EQ (plainValue (fresh, ParameterIds::compOn), 1.0f);
+    EXPECT_EQ (plainValue (fresh, ParameterIds::compThr), 20.0f);
+    EXPECT_EQ (fresh.savedGuiScale.load(), 1.0f);
+}
+
+TEST_F (StartupDefaultTest, MissingUnparsableOrFolderLeavesTheDefaults)
+{
+    {
+        TolmStripProcessor fresh; // no file at all
+        EXPECT_EQ (plainValue (fresh, ParameterIds::compAuto), 1.0f);
+    }
+
+    writeStartupDefault ("not xml <<<");
+    {
+        TolmStripProcessor fresh;
+        EXPECT_EQ (plainValue (fresh, ParameterIds::compAuto), 1.0f);
+    }
+
+    ASSERT_TRUE (getStartupDefaultFile().deleteFile());
+    ASSERT_TRUE (getStartupDefaultFile().createDirectory());
+    {
+        TolmStripProcessor fresh;
+        EXPECT_EQ (plainValue (fresh, ParameterIds::compAuto), 1.0f);
+    }
+}
