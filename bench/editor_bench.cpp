@@ -1,6 +1,7 @@
 // The window's cost: opening it (construction and the first paint, which
 // renders the static panel), and a later repaint, which composites it, at
 // scale 1 and 2.
+#include "GuiSession.h"
 #include "editor/TolmEditor.h"
 
 #include <benchmark/benchmark.h>
@@ -45,20 +46,11 @@ BENCHMARK (BM_RepaintEditor)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecon
 
 int main (int argc, char** argv)
 {
-    // The window reads the user's settings and layout files: use an empty
-    // home folder, so that every run measures the same window.
-    const auto home = juce::File::createTempFile ("editor-bench");
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    unsetenv ("XDG_CONFIG_HOME");
-
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        benchmark::Initialize (&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-
-    home.deleteRecursively();
+    // An empty home folder: every run measures the same window, whatever the
+    // settings and layout files of whoever runs it.
+    GuiSession session;
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }

@@ -1,0 +1,57 @@
+#include "GuiSession.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+#if JUCE_LINUX
+    #include <X11/Xlib.h>
+#endif
+
+namespace
+{
+#if JUCE_LINUX
+// JUCE sets X up for threads and ignores X errors only in an application of
+// its own; without this the first X error (JUCE 7 sends some on a bare X
+// server) would end the program.
+int ignoreXError (Display*, XErrorEvent*)
+{
+    return 0;
+}
+#endif
+
+void setUpXAsAGuiApplicationDoes()
+{
+#if JUCE_LINUX
+    XInitThreads();
+    XSetErrorHandler (ignoreXError);
+#endif
+}
+
+// A unique name: programs start many at once, and random names alone can
+// repeat in processes started together.
+juce::File freshHomeFolder()
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("norv-session-" + juce::String ((int) getpid()) + "-" + juce::Uuid().toString());
+    folder.createDirectory();
+    return folder;
+}
+}
+
+GuiSession::GuiSession()
+    : home (freshHomeFolder())
+{
+    // JUCE on Linux keeps per-user files under the home folder (~/.config),
+    // unless XDG_CONFIG_HOME names another folder.
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    unsetenv ("XDG_CONFIG_HOME");
+
+    setUpXAsAGuiApplicationDoes();
+    juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+}
+
+GuiSession::~GuiSession()
+{
+    juce.reset();
+    home.deleteRecursively();
+}
