@@ -58,6 +58,11 @@ namespace
     constexpr juce::uint32 scaleTextColour = 0xff60c050;
     constexpr juce::uint32 hotScaleTextColour = 0xffff4030;
 
+    constexpr float scaleColumnWidth = 14.0f; // at most; the bar takes the rest
+    constexpr float columnInset = 3.0f;       // of the lit column inside the bar
+    constexpr float outerGlowReach = 4.0f;    // of the outer glow left of the column
+    constexpr float maxReachAboveTop = 14.0f; // of the flare (the glows reach 6)
+
     constexpr float floorDb = -100.0f;
     constexpr float fallFraction = 0.18f;
     constexpr int peakHoldTicks = 45;
@@ -126,14 +131,58 @@ void LedBargraph::timerCallback()
         peakDb = std::max (peakDb - peakFallDb, floorDb);
     }
 
-    repaint();
+    if (shownDb == repaintedShownDb && peakDb == repaintedPeakDb)
+        return;
+
+    // What the last frame painted and what this one paints; the rest of the
+    // meter stays as it is.
+    const auto before = reachOf (repaintedShownDb, repaintedPeakDb);
+    const auto after = reachOf (shownDb, peakDb);
+    repaintedShownDb = shownDb;
+    repaintedPeakDb = peakDb;
+
+    for (const auto& area : { before.column.getUnion (after.column), before.peak.getUnion (after.peak) })
+        if (! area.isEmpty())
+            repaint (area.getSmallestIntegerContainer().expanded (1));
+}
+
+juce::Rectangle<float> LedBargraph::columnBounds() const
+{
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+    const auto barWidth = w - std::min (w, scaleColumnWidth);
+    return { w - barWidth + columnInset, columnInset, std::max (barWidth - 2.0f * columnInset, 0.0f), std::max (h - 2.0f * columnInset, 0.0f) };
+}
+
+// Where the lit column (with its glow and flare) and the peak line paint at a
+// level and a peak: the column's part from the flare's top down, and the peak
+// line's rows. A level that is not a number stands for a frame never painted,
+// which reaches the whole column.
+LedBargraph::Reach LedBargraph::reachOf (float levelDb, float peakLevelDb) const
+{
+    const auto column = columnBounds();
+    const auto whole = getLocalBounds().toFloat().withLeft (column.getX() - outerGlowReach);
+
+    if (std::isnan (levelDb))
+        return { whole, {} };
+
+    Reach reach;
+    const auto litHeight = juce::jlimit (0.0f, 1.0f, dbToMeterPosition (levelDb)) * column.getHeight();
+
+    if (litHeight > 1.0f)
+        reach.column = whole.withTop (column.getBottom() - litHeight - maxReachAboveTop);
+
+    if (peakLevelDb > lowestPeakDrawnDb)
+        reach.peak = peakLineBounds (column, peakLevelDb);
+
+    return reach;
 }
 
 void LedBargraph::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
-    const auto scaleWidth = std::min (w, 14.0f);
+    const auto scaleWidth = std::min (w, scaleColumnWidth);
     const auto barWidth = w - scaleWidth;
 
     g.setColour (juce::Colour (backgroundColour));
@@ -145,14 +194,14 @@ void LedBargraph::paint (juce::Graphics& g)
     g.setColour (withAlpha (juce::Colours::black, 0x80));
     g.drawRoundedRectangle (scaleWidth + 1.0f, 1.0f, std::max (barWidth - 2.0f, 0.0f), std::max (h - 2.0f, 0.0f), 2.0f, 1.0f);
 
-    const juce::Rectangle<float> column { scaleWidth + 3.0f, 3.0f, std::max (barWidth - 6.0f, 0.0f), std::max (h - 6.0f, 0.0f) };
+    const auto column = columnBounds();
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff46180c), column.getX(), column.getY(), juce::Colour (0xff100404), column.getX(), column.getBottom(), false));
     g.fillRoundedRectangle (column, 1.5f);
 
     paintLitColumn (g, column, juce::jlimit (0.0f, 1.0f, dbToMeterPosition (shownDb)));
 
     if (peakDb > lowestPeakDrawnDb)
-        paintPeakLine (g, column);
+        paintPeakLine (g, peakLineBounds (column, peakDb));
 
     if (glass)
         paintGlass (g);
@@ -189,7 +238,7 @@ void LedBargraph::paintLitColumn (juce::Graphics& g, juce::Rectangle<float> colu
     const auto& colours = position > hotPosition ? hotColours : warmColours;
     const juce::Colour edge (colours.edge);
 
-    fillGlow (g, { x0 - 4.0f, top - 6.0f, iw + 18.0f, litHeight + 12.0f }, withAlpha (edge, 0x47), 8.0f);
+    fillGlow (g, { x0 - outerGlowReach, top - 6.0f, iw + 18.0f, litHeight + 12.0f }, withAlpha (edge, 0x47), 8.0f);
     fillGlow (g, { x0 - 1.5f, top - 3.0f, iw + 6.5f, litHeight + 6.0f }, withAlpha (edge, 0xa6), 5.0f);
 
     // A flare that fades out above the column's top.
@@ -223,15 +272,20 @@ void LedBargraph::paintLitColumn (juce::Graphics& g, juce::Rectangle<float> colu
     }
 }
 
-void LedBargraph::paintPeakLine (juce::Graphics& g, juce::Rectangle<float> column) const
+// The peak line and its soft edge.
+juce::Rectangle<float> LedBargraph::peakLineBounds (juce::Rectangle<float> column, float peakLevelDb)
 {
-    const auto peak = juce::jlimit (0.0f, 1.0f, dbToMeterPosition (peakDb));
+    const auto peak = juce::jlimit (0.0f, 1.0f, dbToMeterPosition (peakLevelDb));
     const auto y = column.getBottom() - peak * column.getHeight();
+    return { column.getX() - 2.0f, y - 2.5f, column.getWidth() + 4.0f, 5.0f };
+}
 
+void LedBargraph::paintPeakLine (juce::Graphics& g, juce::Rectangle<float> line) const
+{
     g.setColour (juce::Colour (0xf2ffd040));
-    g.fillRect (juce::Rectangle<float> (column.getX(), y - 1.5f, column.getWidth(), 3.0f));
+    g.fillRect (line.reduced (2.0f, 1.0f));
     g.setColour (juce::Colour (0x73ffd040));
-    g.fillRect (juce::Rectangle<float> (column.getX() - 2.0f, y - 2.5f, column.getWidth() + 4.0f, 5.0f));
+    g.fillRect (line);
 }
 
 void LedBargraph::paintGlass (juce::Graphics& g) const

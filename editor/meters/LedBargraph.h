@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <limits>
+
 namespace norvsum
 {
 // Where a level in dB sits on the meter scale: 0 at -100 dB, then 0.2 per
@@ -21,7 +23,9 @@ public:
     LedBargraph();
 
     // One animation step: an instant rise, a fall by 18 % of the remaining
-    // distance, and the peak hold. Repaints on every tick.
+    // distance, and the peak hold. It repaints only what the step changes (the
+    // window is open for hours, at 30 ticks a second): the lit part of the
+    // column and the peak line, before and after, or nothing when they stand.
     void timerCallback() override;
 
     void paint (juce::Graphics& g) override;
@@ -33,9 +37,23 @@ public:
     int holdTicks = 0;        // ticks before the held peak starts to fall
 
 private:
+    // The levels of the last repaint a tick asked for.
+    float repaintedShownDb = std::numeric_limits<float>::quiet_NaN();
+    float repaintedPeakDb = std::numeric_limits<float>::quiet_NaN();
+
+public:
+private:
+    struct Reach
+    {
+        juce::Rectangle<float> column, peak;
+    };
+
+    juce::Rectangle<float> columnBounds() const;
+    Reach reachOf (float levelDb, float peakLevelDb) const;
+    static juce::Rectangle<float> peakLineBounds (juce::Rectangle<float> column, float peakLevelDb);
     void paintScale (juce::Graphics& g, float scaleWidth) const;
     void paintLitColumn (juce::Graphics& g, juce::Rectangle<float> column, float position) const;
-    void paintPeakLine (juce::Graphics& g, juce::Rectangle<float> column) const;
+    void paintPeakLine (juce::Graphics& g, juce::Rectangle<float> line) const;
     void paintGlass (juce::Graphics& g) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LedBargraph)

@@ -25,6 +25,7 @@ public:
 
     int wholeRepaints = 0;
     int areaRepaints = 0;
+    juce::RectangleList<int> areas; // every area asked for, until cleared
 
     // Returning false ends the request here: there is no window to repaint.
     bool invalidateAll() override
@@ -33,9 +34,10 @@ public:
         return false;
     }
 
-    bool invalidate (const juce::Rectangle<int>&) override
+    bool invalidate (const juce::Rectangle<int>& area) override
     {
         ++areaRepaints;
+        areas.add (area);
         return false;
     }
 

@@ -97,15 +97,73 @@ TEST (LedBargraphTest, HoldsAPeakFor45TicksThenDropsItPoint6DbPerTickDownToMinus
     EXPECT_EQ (meter.holdTicks, 45);
 }
 
-TEST (LedBargraphTest, RepaintsWholeOnEveryTick)
+TEST (LedBargraphTest, RepaintsTheColumnOnTicksThatMoveSomethingAndNothingElse)
 {
     LedBargraph meter;
     meter.setSize (30, 200);
     auto& repaints = RepaintCounter::attachTo (meter);
 
+    // The first tick paints the column; silence that stands still, nothing.
     tick (meter, 3);
-    EXPECT_EQ (repaints.wholeRepaints, 3);
-    EXPECT_EQ (repaints.areaRepaints, 0);
+    EXPECT_EQ (repaints.areaRepaints, 1);
+    EXPECT_EQ (repaints.areas.getBounds(), juce::Rectangle<int> (12, 0, 18, 200));
+
+    // A rise to -6 dB: the column from its new top (and the flare above it)
+    // down, and the new peak line. The scale beside them stays.
+    repaints.areas.clear();
+    meter.targetDb = -6.0f;
+    tick (meter, 1);
+    const auto top = 197.0f - 194.0f * norvsum::dbToMeterPosition (-6.0f);
+    EXPECT_EQ (repaints.areas.getBounds(), juce::Rectangle<float> (13.0f, top - 14.0f, 17.0f, 200.0f - top + 14.0f).getSmallestIntegerContainer().expanded (1).getIntersection (meter.getLocalBounds()));
+
+    // A fall while the peak holds: the column only.
+    repaints.areas.clear();
+    meter.targetDb = -100.0f;
+    tick (meter, 1);
+    EXPECT_EQ (repaints.areas.getNumRectangles(), 1);
+    EXPECT_EQ (repaints.wholeRepaints, 0);
+}
+
+// The meter over a panel colour, as the window shows it, painted whole or
+// only within an area.
+void paintOver (juce::Image& image, LedBargraph& meter, juce::Rectangle<int> area)
+{
+    juce::Graphics g (image);
+    g.reduceClipRegion (area);
+    g.fillAll (juce::Colour (0xff5c6e78));
+    meter.paintEntireComponent (g, false);
+}
+
+TEST (LedBargraphTest, RepaintingWhatATickChangesGivesTheWholeMetersPixels)
+{
+    LedBargraph meter;
+    meter.glass = true;
+    meter.setSize (30, 457);
+    auto& repaints = RepaintCounter::attachTo (meter);
+
+    juce::Image partly (juce::Image::ARGB, 30, 457, true);
+    paintOver (partly, meter, partly.getBounds());
+
+    for (const auto level : { -6.0f, 8.0f, -30.0f, -100.0f })
+    {
+        meter.targetDb = level;
+
+        for (int step = 0; step < 50; ++step)
+        {
+            repaints.areas.clear();
+            tick (meter, 1);
+
+            for (const auto& area : repaints.areas)
+                paintOver (partly, meter, area);
+        }
+
+        juce::Image whole (juce::Image::ARGB, 30, 457, true);
+        paintOver (whole, meter, whole.getBounds());
+
+        for (int y = 0; y < 457; ++y)
+            for (int x = 0; x < 30; ++x)
+                ASSERT_EQ (partly.getPixelAt (x, y), whole.getPixelAt (x, y)) << level << " dB at " << x << ", " << y;
+    }
 }
 
 TEST (LedBargraphTest, DrawsAGlowingColumnUpToTheLevelAndItsScale)
