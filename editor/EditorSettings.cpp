@@ -1,5 +1,6 @@
 #include "editor/EditorSettings.h"
 
+#include "editor/MakerFileOptions.h"
 #include "editor/WindowScale.h"
 #include "processor/MakerFolders.h"
 
@@ -10,21 +11,6 @@ namespace
     constexpr const char* defaultScaleKey = "defaultScale";
     constexpr const char* meterSourceKey = "meterSource";
     constexpr const char* showMeterValueKey = "showMeterValue";
-
-    juce::PropertiesFile::Options settingsOptions()
-    {
-        juce::PropertiesFile::Options options;
-        options.applicationName = "Sarnel Channel";
-        options.filenameSuffix = ".settings";
-        options.folderName = "Norv Audio";
-        options.osxLibrarySubFolder = "Application Support/Norv Audio";
-        options.commonToAllUsers = false;
-        options.ignoreCaseOfKeyNames = false;
-        options.doNotSave = false;
-        options.millisecondsBeforeSaving = 3000;
-        options.storageFormat = juce::PropertiesFile::storeAsXML;
-        return options;
-    }
 
     int limitedMeterSource (int source)
     {
@@ -42,10 +28,9 @@ namespace
 juce::PropertiesFile& getGlobalSettings()
 {
     // Never deleted: the file object lives until the process ends, so no
-    // instance's teardown can race another's last write. It is placed
-    // explicitly, since JUCE's default place on Linux is a visible folder in
-    // the home folder.
-    static auto* settings = new juce::PropertiesFile (userMakerFolder().getChildFile ("Sarnel Channel.settings"), settingsOptions());
+    // instance's teardown can race another's last write.
+    static auto* settings = new juce::PropertiesFile (userMakerFolder().getChildFile ("Sarnel Channel.settings"),
+                                                      makerFileOptions ("Sarnel Channel", ".settings", "Application Support/Norv Audio", false));
     return *settings;
 }
 

@@ -1,5 +1,6 @@
 #include "editor/layout/DesignSettings.h"
 
+#include "editor/MakerFileOptions.h"
 #include "processor/MakerFolders.h"
 
 #include <limits>
@@ -10,17 +11,7 @@ namespace
 {
     juce::PropertiesFile::Options layoutFileOptions (bool commonToAllUsers)
     {
-        juce::PropertiesFile::Options options;
-        options.applicationName = "NorvCaldmere";
-        options.filenameSuffix = "layout";
-        options.folderName = "Norv Audio";
-        options.osxLibrarySubFolder = "Application Support";
-        options.commonToAllUsers = commonToAllUsers;
-        options.ignoreCaseOfKeyNames = false;
-        options.doNotSave = false;
-        options.millisecondsBeforeSaving = 3000;
-        options.storageFormat = juce::PropertiesFile::storeAsXML;
-        return options;
+        return norvtolm::makerFileOptions ("NorvCaldmere", "layout", "Application Support", commonToAllUsers);
     }
 
     // A decimal integer as C's atoi reads it (leading white space, an optional
@@ -57,8 +48,7 @@ DesignSettings& DesignSettings::instance()
 }
 
 // The files are read once, when the store is made: the window makes it just
-// before its first layout query. They are placed explicitly, since JUCE's own
-// default place on Linux would be a visible folder in the home folder.
+// before its first layout query.
 DesignSettings::DesignSettings (const juce::File& userLayoutFile, const juce::File& allUsersLayoutFile)
     : allUsersLayout (allUsersLayoutFile, layoutFileOptions (true)),
       userLayout (userLayoutFile, layoutFileOptions (false))
