@@ -7,10 +7,11 @@
 // A test binary that uses headless windows runs without a display even under
 // a virtual one: JUCE would hand the X server the window 0 of a headless peer
 // (to show the mouse cursor), and outside a JUCE application an X error ends
-// the process.
+// the process. The display is named as one that cannot exist: without a name
+// JUCE would try the display :0, which may well be running.
 inline const bool displayHiddenFromHeadlessWindows = []
 {
-    unsetenv ("DISPLAY");
+    setenv ("DISPLAY", ":-1", 1);
     return true;
 }();
 
