@@ -168,5 +168,9 @@ private:
     norvtolm::DragBox compLampsBox { compLamps };
     norvtolm::DragBox gateLampsBox { gateLamps };
 
+    // Shows the buttons' tooltips: one window for every open editor of the
+    // module, since the host shows none of its own for a plug-in's controls.
+    juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TolmEditor)
 };

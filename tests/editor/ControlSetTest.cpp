@@ -234,6 +234,8 @@ TEST_F (ControlSetTest, EachModeButtonClickIsOneGestureThatStepsTheChoice)
     EXPECT_FALSE (gateButton.getToggleState());
     EXPECT_FALSE (gateButton.getClickingTogglesState());
     EXPECT_FALSE (linkButton.getClickingTogglesState());
+    EXPECT_TRUE (linkButton.getTooltip().startsWith ("Stereo mode: DUAL = independent"));
+    EXPECT_TRUE (child<TolmButton> ("tolm_eqSidechain").getTooltip().startsWith ("EQ into the dynamics sidechain"));
 }
 
 TEST_F (ControlSetTest, ClosingTheWindowMidDragStillEndsTheGesture)
