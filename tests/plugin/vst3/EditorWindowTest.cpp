@@ -183,7 +183,10 @@ TEST_F (EditorWindowTest, HostAutomationTurnsTheKnobOnTheScreen)
 {
     openWindow (*instance);
     const auto knobArea = onScreen (juce::Rectangle<float> (knobSize, knobSize).withCentre (thresholdKnob));
-    const auto before = screen.capture (knobArea);
+
+    // The pointer away from the window, so that no value pop-up shows over the knob.
+    screen.moveTo (onScreen (juce::Point<float> ((float) designWidth + 20.0f, 0.0f)));
+    const auto before = screen.steadyCapture (knobArea);
 
     parameter (*instance, ParameterIds::compThr).setValue (0.0f);
 

@@ -251,7 +251,6 @@ std::vector<juce::Rectangle<int>> XScreen::litItems (juce::Rectangle<int> area, 
 
 juce::Image XScreen::steadyCapture (juce::Rectangle<int> area) const
 {
-    // A window just shown may not have drawn itself yet.
     auto picture = capture (area);
 
     for (int attempt = 0; attempt < steadyAttempts; ++attempt)

@@ -44,6 +44,9 @@ public:
 
     // The screen's pixels in an area.
     juce::Image capture (juce::Rectangle<int> screenArea) const;
+    // The same once the area has stopped changing: a window just shown may
+    // not have drawn itself yet.
+    juce::Image steadyCapture (juce::Rectangle<int> screenArea) const;
 
     // Waits for a top-level window that is not among the known ones to be
     // shown, and returns it; 0 when none was shown in time.
@@ -62,8 +65,6 @@ private:
     // The items that light up as the pointer walks down a menu's area, found
     // against a picture of the menu with none lit.
     std::vector<juce::Rectangle<int>> litItems (juce::Rectangle<int> menuArea, const juce::Image& unlit);
-    // The pixels of an area once it has stopped changing.
-    juce::Image steadyCapture (juce::Rectangle<int> screenArea) const;
     void settle();
 
     struct _XDisplay* display = nullptr;
