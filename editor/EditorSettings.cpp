@@ -27,11 +27,13 @@ namespace
 
 juce::PropertiesFile& getGlobalSettings()
 {
-    // Never deleted: the file object lives until the process ends, so no
-    // instance's teardown can race another's last write.
-    static auto* settings = new juce::PropertiesFile (userMakerFolder().getChildFile ("Sarnel Channel.settings"),
-                                                      makerFileOptions ("Sarnel Channel", ".settings", "Application Support/Norv Audio", false));
-    return *settings;
+    // Shared by every instance, and destroyed with the module's other statics
+    // when the host unloads the module, after its last instance: an object
+    // never deleted would stay behind on the heap at every unload, with
+    // nothing left to reach it. Every write is on disk already by then.
+    static juce::PropertiesFile settings (userMakerFolder().getChildFile ("Sarnel Channel.settings"),
+                                          makerFileOptions ("Sarnel Channel", ".settings", "Application Support/Norv Audio", false));
+    return settings;
 }
 
 float readDefaultScale()

@@ -9,8 +9,8 @@
 // Message thread only.
 namespace norvtolm
 {
-// The settings file of the process, opened on first use and kept until the
-// process ends.
+// The settings file of the module, opened on first use and kept until the
+// module is unloaded (or the process ends).
 juce::PropertiesFile& getGlobalSettings();
 
 // The stored default scale, limited to 1..2 (1 when missing or not a number).

@@ -28,6 +28,12 @@ void TolmEditor::reopenSavePresetDialog (const juce::String& typedName, const ju
     savePresetWindow->addButton ("Save", saveResult, juce::KeyPress (juce::KeyPress::returnKey));
     savePresetWindow->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
+    // JUCE puts a dialog's buttons first in its keyboard order, so typing
+    // would go to "Save" and Return would save "My Preset" over an earlier
+    // one. The name field goes first (it lies above the buttons), so that it
+    // takes the keys when the dialog gets the keyboard, its text selected.
+    savePresetWindow->getTextEditor ("name")->setExplicitFocusOrder (1);
+
     // The callback names its dialog: a dialog replaced by a newer one must
     // not finish the newer one.
     auto finished = [editor = juce::Component::SafePointer<TolmEditor> (this), dialog = savePresetWindow.get()] (int result)

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config
-    juce-modules-source libx11-dev
+    juce-modules-source libx11-dev libxtst-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth
 )

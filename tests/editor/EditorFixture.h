@@ -2,6 +2,7 @@
 
 #include "editor/TolmEditor.h"
 #include "editor/EditorSettings.h"
+#include "tests/support/GestureRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -59,17 +60,4 @@ protected:
 
     TolmStripProcessor processor;
     std::unique_ptr<TolmEditor> editor;
-};
-
-// Records the change gestures and values a parameter reports to the host.
-struct GestureRecorder : public juce::AudioProcessorParameter::Listener
-{
-    explicit GestureRecorder (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-    ~GestureRecorder() override { parameter.removeListener (this); }
-
-    void parameterValueChanged (int, float value) override { events.add ("value " + juce::String (value, 2)); }
-    void parameterGestureChanged (int, bool starting) override { events.add (starting ? "begin" : "end"); }
-
-    juce::AudioProcessorParameter& parameter;
-    juce::StringArray events;
 };

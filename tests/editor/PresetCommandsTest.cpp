@@ -136,6 +136,20 @@ TEST_F (PresetCommandsTest, EmptyNamesAndCancelWriteNothingAndCloseTheDialog)
     EXPECT_EQ (filesUnderHome(), before);
 }
 
+TEST_F (PresetCommandsTest, TheNameFieldTakesTheKeysWhenTheDialogGetsTheKeyboard)
+{
+    editor->showSavePresetDialog();
+
+    // The component the dialog hands the keyboard to when its window gets it.
+    for (auto* when : { "on opening", "after a refused name" })
+    {
+        auto* dialog = editor->getSavePresetWindow();
+        ASSERT_NE (dialog, nullptr) << when;
+        EXPECT_EQ (dialog->createKeyboardFocusTraverser()->getDefaultComponent (dialog), dialog->getTextEditor ("name")) << when;
+        answerSaveDialog ("a/b");
+    }
+}
+
 TEST_F (PresetCommandsTest, ANameThatIsNoFileInThePresetFolderWritesNothingAndSaysSo)
 {
     const auto before = filesUnderHome();
