@@ -212,14 +212,16 @@ TEST_F (ContextMenuTest, TheMeterItemsPickTheSourceUnderTheirHeader)
 
 TEST_F (ContextMenuTest, ClosingTheWindowWhileTheMenuIsOpenRunsNoItem)
 {
+    const auto openModals = []
+    { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); };
     editor->showContextMenu ({ 100, 100 });
-    pumpMessages();
-    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return openModals() == 1; }));
 
     editor.reset();
-    pumpMessages();
 
-    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return openModals() == 0; }));
     EXPECT_EQ (rawValue (ParameterIds::forceMono), 0.0f);
 }
 }

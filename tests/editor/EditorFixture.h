@@ -58,6 +58,19 @@ protected:
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
+    // Runs the message loop until the condition holds, or for five seconds:
+    // a slow machine (or a sanitizer build) may take long to deliver.
+    template <typename Condition>
+    static bool pumpUntil (Condition condition)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 5000;
+
+        while (! condition() && juce::Time::getMillisecondCounter() < end)
+            pumpMessages (5);
+
+        return condition();
+    }
+
     TolmStripProcessor processor;
     std::unique_ptr<TolmEditor> editor;
 };

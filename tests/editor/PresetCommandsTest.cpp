@@ -29,7 +29,11 @@ protected:
         ASSERT_NE (dialog, nullptr);
         dialog->getTextEditor ("name")->setText (name);
         dialog->triggerButtonClick (button);
-        pumpMessages();
+
+        // Answered once the dialog is gone (a refused name brings a new one).
+        const juce::Component::SafePointer<juce::AlertWindow> answered (dialog);
+        EXPECT_TRUE (pumpUntil ([&]
+                                { return answered == nullptr; }));
     }
 
     void moveEveryParameter()
@@ -162,8 +166,7 @@ TEST_F (PresetCommandsTest, ANameThatIsNoFileInThePresetFolderWritesNothingAndSa
         // The dialog is back with the name as typed.
         ASSERT_NE (editor->getSavePresetWindow(), nullptr) << name;
         EXPECT_EQ (editor->getSavePresetWindow()->getTextEditorContents ("name"), name);
-        editor->getSavePresetWindow()->triggerButtonClick ("Cancel");
-        pumpMessages();
+        answerSaveDialog (name, "Cancel");
     }
 
     EXPECT_EQ (filesUnderHome(), before);
@@ -189,7 +192,6 @@ TEST_F (PresetCommandsTest, AStartupDefaultThatCannotBeWrittenIsReportedAndChang
     norvtolm::saveDefaultScale (1.0f);
 
     editor->saveStartupDefault();
-    pumpMessages();
 
     EXPECT_EQ (openAlert(), "Startup default not saved");
     EXPECT_EQ (norvtolm::readDefaultScale(), 1.0f);

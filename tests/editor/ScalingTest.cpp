@@ -152,8 +152,12 @@ TEST_F (ScalingTest, AResizeOffTheScaleIsAnsweredUntilTheHostRefusesFourTimes)
     for (int drag = 0; drag < 6; ++drag)
     {
         window.setSize (600 + drag, 702);
-        pumpMessages (60);
-        EXPECT_EQ (window.getWidth(), 470) << drag;
+        EXPECT_TRUE (pumpUntil ([&]
+                                { return window.getWidth() == 470; }))
+            << drag;
+
+        // The refresh tick that finds the size on the scale.
+        window.timerCallback();
     }
 
     // A host that puts its own size back after each change: four re-applies,
@@ -161,6 +165,8 @@ TEST_F (ScalingTest, AResizeOffTheScaleIsAnsweredUntilTheHostRefusesFourTimes)
     {
         RefusingContent refusing (window, 600);
         window.setSize (600, 702);
+        EXPECT_TRUE (pumpUntil ([&]
+                                { return refusing.resizes >= 1 + 2 * 4; }));
         pumpMessages (300);
 
         EXPECT_EQ (window.getWidth(), 600);
