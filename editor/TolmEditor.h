@@ -87,9 +87,9 @@ private:
 
     // Control set
     void createControls();
-    norvtolm::KnobGroup* addKnob (const norvtolm::KnobRow&);
-    norvtolm::TolmButton* addToggle (const norvtolm::ToggleRow&);
-    norvtolm::TolmButton* addPullSwitch (const char* parameterId, int x, int y);
+    void addKnob (const norvtolm::KnobRow&);
+    void addToggle (const norvtolm::ToggleRow&);
+    void addPullSwitch (const char* parameterId, int x, int y);
     norvtolm::TolmButton* addModeButton (const char* text, const juce::String& elementId, int x, int y);
     void addEqBand (const norvtolm::EqBandRow&);
     void addCaption (const char* text, const juce::String& elementId, juce::Rectangle<int> fallback);
@@ -97,7 +97,6 @@ private:
     void addFaderAndScale();
     void addMeterValueLabel();
     void fitFaderToOutputMeter();
-    void addModeButtons();
     void bindButton (norvtolm::TolmButton&, const char* parameterId);
     void cycleChoice (const char* parameterId, int numChoices);
     std::function<juce::String (double)> valueText (norvtolm::ValueText);

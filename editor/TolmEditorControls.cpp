@@ -92,7 +92,7 @@ void TolmEditor::createControls()
         addCaption (caption.text, caption.elementId, caption.fallback);
 }
 
-norvtolm::KnobGroup* TolmEditor::addKnob (const norvtolm::KnobRow& row)
+void TolmEditor::addKnob (const norvtolm::KnobRow& row)
 {
     // Without its parameter a knob is still placed, over JUCE's default range.
     auto* parameter = processorRef.apvts.getParameter (row.parameterId);
@@ -123,10 +123,9 @@ norvtolm::KnobGroup* TolmEditor::addKnob (const norvtolm::KnobRow& row)
     addAndMakeVisible (group);
 
     knob.setPopupDisplayEnabled (true, true, this, 2000);
-    return group;
 }
 
-norvtolm::TolmButton* TolmEditor::addToggle (const norvtolm::ToggleRow& row)
+void TolmEditor::addToggle (const norvtolm::ToggleRow& row)
 {
     auto* button = buttons.add (new TolmButton());
     button->setButtonText (juce::String::fromUTF8 (row.text));
@@ -138,10 +137,9 @@ norvtolm::TolmButton* TolmEditor::addToggle (const norvtolm::ToggleRow& row)
     const auto r = layoutBounds (elementId (row.parameterId), { row.position.x, row.position.y, buttonWidth, buttonHeight });
     button->setBounds (r.getX(), r.getY(), buttonWidth, buttonHeight);
     bindButton (*button, row.parameterId.toRawUTF8());
-    return button;
 }
 
-norvtolm::TolmButton* TolmEditor::addPullSwitch (const char* parameterId, int x, int y)
+void TolmEditor::addPullSwitch (const char* parameterId, int x, int y)
 {
     auto* button = buttons.add (new TolmButton());
     button->setClickingTogglesState (true);
@@ -151,7 +149,6 @@ norvtolm::TolmButton* TolmEditor::addPullSwitch (const char* parameterId, int x,
     const auto r = layoutBounds (elementId (parameterId), { x, y, pullSwitchSize, pullSwitchSize });
     button->setBounds (r.getX(), r.getY(), pullSwitchSize, pullSwitchSize);
     bindButton (*button, parameterId);
-    return button;
 }
 
 void TolmEditor::bindButton (TolmButton& button, const char* parameterId)
