@@ -63,6 +63,15 @@ const std::vector<ToggleRow>& toggleTable()
     return table;
 }
 
+const std::vector<PullSwitchRow>& pullSwitchTable()
+{
+    static const std::vector<PullSwitchRow> table {
+        { ids::compThrPull, { 128, 283 } },
+        { ids::gateThrPull, { 12, 271 } },
+    };
+    return table;
+}
+
 const std::vector<EqBandRow>& eqBandTable()
 {
     static const std::vector<EqBandRow> table {
@@ -144,13 +153,13 @@ const ToggleRow& toggleRow (const juce::String& parameterId)
     return findRow (toggleTable(), parameterId, &ToggleRow::parameterId);
 }
 
+const PullSwitchRow& pullSwitchRow (const juce::String& parameterId)
+{
+    return findRow (pullSwitchTable(), parameterId, &PullSwitchRow::parameterId);
+}
+
 const EqBandRow& eqBandRow (const juce::String& prefix)
 {
     return findRow (eqBandTable(), prefix, &EqBandRow::prefix);
-}
-
-juce::Point<int> pullSwitchPosition (const juce::String& parameterId)
-{
-    return parameterId == ParameterIds::compThrPull ? juce::Point<int> { 128, 283 } : juce::Point<int> { 12, 271 };
 }
 }

@@ -41,6 +41,12 @@ struct ToggleRow
     const char* tooltip = "";
 };
 
+struct PullSwitchRow
+{
+    juce::String parameterId;
+    juce::Point<int> position; // fallback top-left corner
+};
+
 struct EqBandRow
 {
     juce::String prefix; // of the band's parameter IDs: prefix + "Gain", "Freq", "Q"...
@@ -77,14 +83,13 @@ struct CreationStep
 
 const std::vector<KnobRow>& knobTable();
 const std::vector<ToggleRow>& toggleTable();
+const std::vector<PullSwitchRow>& pullSwitchTable();
 const std::vector<EqBandRow>& eqBandTable();
 const std::vector<CaptionRow>& captionTable();
 const std::vector<CreationStep>& creationOrder();
 
 const KnobRow& knobRow (const juce::String& parameterId);
 const ToggleRow& toggleRow (const juce::String& parameterId);
+const PullSwitchRow& pullSwitchRow (const juce::String& parameterId);
 const EqBandRow& eqBandRow (const juce::String& prefix);
-
-// The fallback top-left corners of the two pull switches.
-juce::Point<int> pullSwitchPosition (const juce::String& parameterId);
 }

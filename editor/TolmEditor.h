@@ -21,6 +21,7 @@ namespace norvtolm
 {
 struct KnobRow;
 struct ToggleRow;
+struct PullSwitchRow;
 struct EqBandRow;
 enum class ValueText;
 }
@@ -89,7 +90,7 @@ private:
     void createControls();
     void addKnob (const norvtolm::KnobRow&);
     void addToggle (const norvtolm::ToggleRow&);
-    void addPullSwitch (const char* parameterId, int x, int y);
+    void addPullSwitch (const norvtolm::PullSwitchRow&);
     norvtolm::TolmButton* addModeButton (const char* text, const juce::String& elementId, int x, int y);
     void addEqBand (const norvtolm::EqBandRow&);
     void addCaption (const char* text, const juce::String& elementId, juce::Rectangle<int> fallback);
@@ -97,7 +98,7 @@ private:
     void addFaderAndScale();
     void addMeterValueLabel();
     void fitFaderToOutputMeter();
-    void bindButton (norvtolm::TolmButton&, const char* parameterId);
+    void bindButton (norvtolm::TolmButton&, const juce::String& parameterId);
     void cycleChoice (const char* parameterId, int numChoices);
     std::function<juce::String (double)> valueText (norvtolm::ValueText);
 

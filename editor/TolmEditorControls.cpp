@@ -20,11 +20,6 @@ constexpr int buttonWidth = 46, buttonHeight = 17;
 constexpr int pullSwitchSize = 11;
 constexpr int knobGroupWidth = 88, knobGroupHeight = 84;
 
-juce::String elementId (const juce::String& parameterId)
-{
-    return "tolm_" + parameterId;
-}
-
 juce::Rectangle<int> layoutBounds (const juce::String& id, juce::Rectangle<int> fallback)
 {
     return norvsum::DesignSettings::instance().boundsFor (id, fallback);
@@ -51,11 +46,8 @@ void TolmEditor::createControls()
                 addToggle (norvtolm::toggleRow (step.key));
                 break;
             case Kind::pullSwitch:
-            {
-                const auto position = norvtolm::pullSwitchPosition (step.key);
-                addPullSwitch (step.key, position.x, position.y);
+                addPullSwitch (norvtolm::pullSwitchRow (step.key));
                 break;
-            }
             case Kind::gateModeButton:
                 gateModeButton = addModeButton ("GATE", "tolm_gateGateB", 8, 494);
                 gateModeButton->onClick = [this]
@@ -134,26 +126,26 @@ void TolmEditor::addToggle (const norvtolm::ToggleRow& row)
     button->setColour (juce::TextButton::buttonOnColourId, juce::Colour (row.colour));
     button->setTooltip (row.tooltip);
 
-    const auto r = layoutBounds (elementId (row.parameterId), { row.position.x, row.position.y, buttonWidth, buttonHeight });
+    const auto r = layoutBounds (norvsum::elementIdOf (row.parameterId), { row.position.x, row.position.y, buttonWidth, buttonHeight });
     button->setBounds (r.getX(), r.getY(), buttonWidth, buttonHeight);
-    bindButton (*button, row.parameterId.toRawUTF8());
+    bindButton (*button, row.parameterId);
 }
 
-void TolmEditor::addPullSwitch (const char* parameterId, int x, int y)
+void TolmEditor::addPullSwitch (const norvtolm::PullSwitchRow& row)
 {
     auto* button = buttons.add (new TolmButton());
     button->setClickingTogglesState (true);
     button->setLookAndFeel (&switchLookAndFeel);
     button->setColour (juce::TextButton::buttonOnColourId, juce::Colour (pullSwitchColour));
 
-    const auto r = layoutBounds (elementId (parameterId), { x, y, pullSwitchSize, pullSwitchSize });
+    const auto r = layoutBounds (norvsum::elementIdOf (row.parameterId), { row.position.x, row.position.y, pullSwitchSize, pullSwitchSize });
     button->setBounds (r.getX(), r.getY(), pullSwitchSize, pullSwitchSize);
-    bindButton (*button, parameterId);
+    bindButton (*button, row.parameterId);
 }
 
-void TolmEditor::bindButton (TolmButton& button, const char* parameterId)
+void TolmEditor::bindButton (TolmButton& button, const juce::String& parameterId)
 {
-    button.setComponentID (elementId (parameterId));
+    button.setComponentID (norvsum::elementIdOf (parameterId));
     addAndMakeVisible (button);
     buttonAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (processorRef.apvts, parameterId, button));
 }

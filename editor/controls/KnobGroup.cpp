@@ -19,7 +19,7 @@ KnobGroup::KnobGroup (const juce::String& parameterId,
       marks (std::move (scaleMarks)),
       startAngle (rotaryStartAngle),
       endAngle (rotaryEndAngle),
-      id ("tolm_" + parameterId)
+      id (norvsum::elementIdOf (parameterId))
 {
     nameLabel.colour = juce::Colour (0xffeef3f5);
     nameLabel.fontHeight = 9.5f;

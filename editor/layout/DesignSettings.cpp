@@ -40,6 +40,11 @@ namespace
     }
 }
 
+juce::String elementIdOf (const juce::String& parameterId)
+{
+    return "tolm_" + parameterId;
+}
+
 DesignSettings& DesignSettings::instance()
 {
     static DesignSettings store (userMakerFolder().getChildFile (layoutFileName),

@@ -7,6 +7,10 @@
 
 namespace norvsum
 {
+// The element id of a control bound to a parameter, which keys its place in
+// the layout: "tolm_" and the parameter ID ("tolm_compThr").
+juce::String elementIdOf (const juce::String& parameterId);
+
 // Where each element of the window goes, in the unscaled 470 x 550 design
 // coordinates: an entry of the per-user layout file, else one of the all-users
 // layout file, else the built-in layout table, else the caller's fallback.
