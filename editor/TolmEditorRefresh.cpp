@@ -1,6 +1,7 @@
 #include "editor/TolmEditor.h"
 
 #include "editor/EditorSettings.h"
+#include "editor/panel/PanelDrawing.h"
 #include "processor/ParameterIds.h"
 
 // The window's live behaviour between commands: the 41 ms refresh that carries
@@ -15,7 +16,6 @@
 namespace
 {
 constexpr float silenceDb = -100.0f;
-const juce::Rectangle<float> logoSquare { 311.0f, 467.0f, 55.0f, 55.0f };
 constexpr const char* makerSite = "https://norvaudio.example/sarnel-channel";
 
 // A choice parameter's raw value as its index.
@@ -104,8 +104,8 @@ juce::Point<float> TolmEditor::toDesign (juce::Point<float> position) const
 
 void TolmEditor::mouseMove (const juce::MouseEvent& event)
 {
-    setMouseCursor (logoSquare.contains (toDesign (event.position)) ? juce::MouseCursor::PointingHandCursor
-                                                                    : juce::MouseCursor::NormalCursor);
+    setMouseCursor (norvsum::logoSquare.contains (toDesign (event.position)) ? juce::MouseCursor::PointingHandCursor
+                                                                             : juce::MouseCursor::NormalCursor);
 }
 
 void TolmEditor::mouseDown (const juce::MouseEvent& event)
@@ -122,6 +122,6 @@ void TolmEditor::mouseDown (const juce::MouseEvent& event)
         return;
     }
 
-    if (logoSquare.contains (point))
+    if (norvsum::logoSquare.contains (point))
         juce::URL (makerSite).launchInDefaultBrowser();
 }

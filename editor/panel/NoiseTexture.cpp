@@ -1,5 +1,6 @@
 #include "editor/panel/NoiseTexture.h"
 
+#include "editor/WindowScale.h"
 #include "editor/panel/Rand48.h"
 
 #include <array>
@@ -9,8 +10,9 @@ namespace norvsum
 {
 namespace
 {
-    constexpr int textureWidth = 470;
-    constexpr int textureHeight = 550;
+    // One texture pixel per design pixel of the window.
+    constexpr int textureWidth = norvtolm::designWidth;
+    constexpr int textureHeight = norvtolm::designHeight;
     constexpr std::uint64_t generatorStart = 20260626;
 
     // The coarse grid spans the texture with 20 x 16 cells.

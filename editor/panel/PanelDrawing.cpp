@@ -1,6 +1,7 @@
 #include "editor/panel/PanelDrawing.h"
 
 #include "editor/EditorFonts.h"
+#include "editor/WindowScale.h"
 #include "editor/panel/Screw.h"
 #include "editor/panel/ShadowMask.h"
 
@@ -10,7 +11,7 @@ namespace norvsum
 {
 namespace
 {
-    constexpr float designWidth = 470.0f;
+    constexpr auto designWidth = (float) norvtolm::designWidth;
 
     struct Column
     {
@@ -36,8 +37,6 @@ namespace
 
     // Beside the two threshold pull switches.
     constexpr Caption pullCaptions[] = { { "pull -30", 4, 281, 35, 9 }, { "pull -20", 119, 293, 31, 9 } };
-
-    const juce::Rectangle<float> logoSquare { 311.0f, 467.0f, 55.0f, 55.0f };
 
     juce::ColourGradient vertical (juce::Colour top, float yTop, juce::Colour bottom, float yBottom, float x)
     {

@@ -4,6 +4,10 @@
 
 namespace norvsum
 {
+// The maker's logo, in design coordinates; the window opens the maker's web
+// site when it is clicked.
+inline const juce::Rectangle<float> logoSquare { 311.0f, 467.0f, 55.0f, 55.0f };
+
 // The window's panel behind the controls: background and top sheen, three
 // raised columns (drop shadow, metal gradient, texture, edge light and shade,
 // bevel, outline, four screws each), a vignette, the two "pull" captions and
