@@ -1,11 +1,12 @@
 #include "editor/controls/TolmFader.h"
 
+#include "editor/lookandfeel/FaderGeometry.h"
+
 namespace norvtolm
 {
-// Worked in double, so that a 400 px fader gets a cap of exactly 60 px.
 float TolmFader::capHeight() const
 {
-    return (float) std::max (0.15 * getHeight(), 55.0);
+    return norvsum::FaderGeometry::capHeightFor ((float) getHeight());
 }
 
 float TolmFader::capCentreY (double value)

@@ -4,6 +4,12 @@
 
 namespace norvsum
 {
+// Worked in double, so that a 400 px fader gets a cap of exactly 60 px.
+float FaderGeometry::capHeightFor (float componentHeight)
+{
+    return (float) std::max (0.15 * componentHeight, 55.0);
+}
+
 FaderGeometry::FaderGeometry (juce::Rectangle<int> area, float componentHeight, float proportion,
                               float capWidthMultiple, bool insetCapTravel)
     : trackArea (area),
@@ -12,7 +18,7 @@ FaderGeometry::FaderGeometry (juce::Rectangle<int> area, float componentHeight, 
 {
     slot = { centreX - slotWidth / 2.0f, 0.0f, slotWidth, componentHeight };
 
-    const auto capHeight = std::max (0.15f * componentHeight, 55.0f);
+    const auto capHeight = capHeightFor (componentHeight);
     const auto capWidth = 0.556f * (float) area.getWidth() * capWidthMultiple;
     const auto capTop = insetCapTravel ? (componentHeight - capHeight) * (1.0f - proportion)
                                        : componentHeight * (1.0f - proportion) - capHeight / 2.0f;

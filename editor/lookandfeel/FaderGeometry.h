@@ -26,6 +26,10 @@ struct FaderGeometry
     FaderGeometry (juce::Rectangle<int> trackArea, float componentHeight, float proportion,
                    float capWidthMultiple, bool insetCapTravel);
 
+    // The cap's height on a fader of this height: 15 % of it, at least 55 px.
+    // The fader takes presses on the cap by the same height.
+    static float capHeightFor (float componentHeight);
+
     // The whole-pixel height of the tick for tickDecibels[i].
     int tickY (size_t i) const;
     juce::Rectangle<float> leftTick (size_t i) const;
