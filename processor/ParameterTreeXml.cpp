@@ -140,3 +140,13 @@ std::unique_ptr<juce::XmlElement> parseParameterTreeXml (const char* bytes, int 
 {
     return parseParameterTreeXml (utf8Text (bytes, length));
 }
+
+std::unique_ptr<juce::XmlElement> readParameterTreeFile (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+
+    if (! file.existsAsFile() || file.getSize() > maxParameterTreeFileSize || ! file.loadFileAsData (bytes))
+        return {};
+
+    return parseParameterTreeXml (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
+}

@@ -22,3 +22,10 @@ std::unique_ptr<juce::XmlElement> parseParameterTreeXml (const juce::String& tex
 // of these through, and its XML writer then saves them as text that its parser
 // refuses. The text ends at the first zero byte, as a C string does.
 std::unique_ptr<juce::XmlElement> parseParameterTreeXml (const char* bytes, int length);
+
+// A file of parameter tree XML (the startup default, a preset), read as the
+// plug-in state is: strict UTF-8, then parsed as above. Files are untrusted
+// input like a session; one larger than any parameter tree could be is refused
+// unread. Null when the file is missing, too large or not acceptable.
+constexpr juce::int64 maxParameterTreeFileSize = 1 << 20;
+std::unique_ptr<juce::XmlElement> readParameterTreeFile (const juce::File& file);

@@ -60,12 +60,7 @@ void TolmStripProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 void TolmStripProcessor::loadStartupDefault()
 {
-    const auto file = getStartupDefaultFile();
-
-    if (! file.existsAsFile())
-        return;
-
-    if (const auto xml = parseParameterTreeXml (file.loadFileAsString()))
+    if (const auto xml = readParameterTreeFile (getStartupDefaultFile()))
         apvts.replaceState (juce::ValueTree::fromXml (*xml));
 }
 

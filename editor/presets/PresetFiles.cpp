@@ -1,7 +1,6 @@
 #include "editor/presets/PresetFiles.h"
 
 #include "processor/MakerFolders.h"
-#include "processor/ParameterTreeXml.h"
 
 namespace norvtolm
 {
@@ -72,13 +71,5 @@ bool writeParameterTree (const juce::ValueTree& tree, const juce::File& file)
 {
     const auto xml = tree.createXml();
     return xml != nullptr && xml->writeTo (file);
-}
-
-std::unique_ptr<juce::XmlElement> readParameterTree (const juce::File& file)
-{
-    if (! file.existsAsFile() || file.getSize() > maxPresetFileSize)
-        return nullptr;
-
-    return parseParameterTreeXml (file.loadFileAsString());
 }
 }

@@ -3,13 +3,12 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 // User presets are files of the parameter tree as XML text, "<name>.tolmpreset"
-// in the preset folder; the startup default is the same format. A preset file
-// is untrusted input, like a session: it is read with the plug-in state's own
-// strict parsing, and a file larger than any preset could be is refused.
+// in the preset folder; the startup default is the same format. Both are read
+// with readParameterTreeFile (processor/ParameterTreeXml.h), as strictly as
+// the plug-in state.
 namespace norvtolm
 {
 constexpr const char* presetExtension = ".tolmpreset";
-constexpr juce::int64 maxPresetFileSize = 1 << 20;
 
 // The "Presets" folder of the product folder, created (with its parents) when
 // missing.
@@ -30,8 +29,4 @@ juce::String presetNameProblem (const juce::String& name);
 // Writes a parameter tree as XML text in JUCE's default text format; false
 // when the file could not be written.
 bool writeParameterTree (const juce::ValueTree& tree, const juce::File& file);
-
-// The parameter tree a preset or startup-default file holds, or null when the
-// file is missing, too large or not a parameter tree the plug-in accepts.
-std::unique_ptr<juce::XmlElement> readParameterTree (const juce::File& file);
 }

@@ -4,6 +4,7 @@
 #include "editor/presets/PresetFiles.h"
 #include "processor/MakerFolders.h"
 #include "processor/ParameterIds.h"
+#include "processor/ParameterTreeXml.h"
 
 namespace
 {
@@ -123,7 +124,7 @@ TEST_F (PresetCommandsTest, SavingUnderAnExistingNameReplacesThePreset)
     editor->showSavePresetDialog();
     answerSaveDialog ("Mix");
 
-    EXPECT_NE (norvtolm::readParameterTree (preset ("Mix")), nullptr);
+    EXPECT_NE (readParameterTreeFile (preset ("Mix")), nullptr);
 }
 
 TEST_F (PresetCommandsTest, EmptyNamesAndCancelWriteNothingAndCloseTheDialog)
@@ -206,7 +207,7 @@ TEST_F (PresetCommandsTest, TheStartupDefaultHoldsTheTreeAndMakesTheSizeTheDefau
     editor->saveStartupDefault();
 
     EXPECT_EQ (norvtolm::readDefaultScale(), 1.5f);
-    const auto xml = norvtolm::readParameterTree (getStartupDefaultFile());
+    const auto xml = readParameterTreeFile (getStartupDefaultFile());
     ASSERT_NE (xml, nullptr);
     EXPECT_FALSE (xml->hasAttribute ("guiScale"));
     EXPECT_TRUE (juce::ValueTree::fromXml (*xml).isEquivalentTo (processor.apvts.copyState()));
