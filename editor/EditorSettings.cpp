@@ -12,11 +12,6 @@ namespace
     constexpr const char* meterSourceKey = "meterSource";
     constexpr const char* showMeterValueKey = "showMeterValue";
 
-    int limitedMeterSource (int source)
-    {
-        return juce::jlimit ((int) outputPeak, (int) inputRms, source);
-    }
-
     void store (const char* key, const juce::var& value)
     {
         auto& settings = getGlobalSettings();
@@ -34,6 +29,11 @@ juce::PropertiesFile& getGlobalSettings()
     static juce::PropertiesFile settings (userMakerFolder().getChildFile ("Sarnel Channel.settings"),
                                           makerFileOptions ("Sarnel Channel", ".settings", "Application Support/Norv Audio", false));
     return settings;
+}
+
+int limitedMeterSource (int source)
+{
+    return juce::jlimit ((int) outputPeak, (int) inputRms, source);
 }
 
 float readDefaultScale()

@@ -26,6 +26,9 @@ enum MeterSource
     inputRms = 3
 };
 
+// A source limited to the four there are.
+int limitedMeterSource (int source);
+
 int readMeterSource();
 void saveMeterSource (int source);
 

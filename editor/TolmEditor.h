@@ -99,14 +99,14 @@ private:
     void addMeterValueLabel();
     void fitFaderToOutputMeter();
     void bindButton (norvtolm::TolmButton&, const juce::String& parameterId);
-    void cycleChoice (const char* parameterId, int numChoices);
+    void cycleChoice (const char* parameterId);
     std::function<juce::String (double)> valueText (norvtolm::ValueText);
 
     // Refresh
     float meterLevel() const;
     void refreshMeterValue (float level);
-    void refreshLamps();
-    void refreshModeButtons();
+    void refreshLamps (GateMode);
+    void refreshModeButtons (GateMode);
     void checkScale();
     float parameterValue (const char* parameterId) const;
     float scaleFactor() const;
@@ -156,9 +156,12 @@ private:
     int resizeRetryCount = 0;
     int scaleCheckTicks = 0;
 
+    // The level of silence on the meters, and of a held peak that was reset.
+    static constexpr float silenceDb = -100.0f;
+
     int meterSource = 0;
     bool showMeterValue = false;
-    float peakHoldDb = -100.0f;
+    float peakHoldDb = silenceDb;
     juce::Label meterValueLabel;
 
     norvsum::LedBargraph outMeter;

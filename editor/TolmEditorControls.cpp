@@ -51,7 +51,7 @@ void TolmEditor::createControls()
             case Kind::gateModeButton:
                 gateModeButton = addModeButton ("GATE", "tolm_gateGateB", 8, 494);
                 gateModeButton->onClick = [this]
-                { cycleChoice (ParameterIds::gateMode, 3); };
+                { cycleChoice (ParameterIds::gateMode); };
                 break;
             case Kind::eqBand:
                 addEqBand (norvtolm::eqBandRow (step.key));
@@ -78,7 +78,7 @@ void TolmEditor::createControls()
     linkModeButton = addModeButton ("DUAL", "tolm_linkMode", 56, 514);
     linkModeButton->setTooltip (juce::String::fromUTF8 ("Stereo mode: DUAL = independent L/R dynamics \xc2\xb7 STEREO = comp + gate linked (console link bus, image locked)"));
     linkModeButton->onClick = [this]
-    { cycleChoice (ParameterIds::linkMode, 2); };
+    { cycleChoice (ParameterIds::linkMode); };
 
     for (auto& caption : norvtolm::captionTable())
         addCaption (caption.text, caption.elementId, caption.fallback);
@@ -280,7 +280,7 @@ std::function<juce::String (double)> TolmEditor::valueText (norvtolm::ValueText 
     return twoDecimals;
 }
 
-void TolmEditor::cycleChoice (const char* parameterId, int numChoices)
+void TolmEditor::cycleChoice (const char* parameterId)
 {
     auto* parameter = processorRef.apvts.getParameter (parameterId);
 
@@ -289,6 +289,7 @@ void TolmEditor::cycleChoice (const char* parameterId, int numChoices)
 
     // Each click is one complete change gesture with one value: the next
     // choice, wrapping round.
+    const auto numChoices = parameter->getNumSteps();
     const auto index = (int) (parameterValue (parameterId) + 0.5f);
     const auto next = (index + 1) % numChoices;
 

@@ -131,14 +131,14 @@ void TolmEditor::toggleForceMono()
 
 void TolmEditor::selectMeterSource (int source)
 {
-    meterSource = juce::jlimit ((int) norvtolm::outputPeak, (int) norvtolm::inputRms, source);
+    meterSource = norvtolm::limitedMeterSource (source);
     norvtolm::saveMeterSource (meterSource);
-    peakHoldDb = -100.0f;
+    peakHoldDb = silenceDb;
 }
 
 void TolmEditor::toggleShowMeterValue()
 {
     showMeterValue = ! showMeterValue;
     norvtolm::saveShowMeterValue (showMeterValue);
-    peakHoldDb = -100.0f;
+    peakHoldDb = silenceDb;
 }

@@ -15,13 +15,13 @@
 
 namespace
 {
-constexpr float silenceDb = -100.0f;
 constexpr const char* makerSite = "https://norvaudio.example/sarnel-channel";
 
-// A choice parameter's raw value as its index.
-int choiceIndex (float rawValue)
+// A choice parameter's raw value as the choice of its index.
+template <typename Choice>
+Choice choiceOf (float rawValue)
 {
-    return (int) (rawValue + 0.5f);
+    return static_cast<Choice> ((int) (rawValue + 0.5f));
 }
 }
 
@@ -34,8 +34,10 @@ void TolmEditor::timerCallback()
     outMeter.targetDb = juce::jlimit (silenceDb, 10.0f, level);
 
     refreshMeterValue (level);
-    refreshLamps();
-    refreshModeButtons();
+
+    const auto gateMode = choiceOf<GateMode> (parameterValue (ParameterIds::gateMode));
+    refreshLamps (gateMode);
+    refreshModeButtons (gateMode);
     checkScale();
 }
 
@@ -68,15 +70,13 @@ void TolmEditor::refreshMeterValue (float level)
         meterValueLabel.setVisible (showMeterValue);
 }
 
-void TolmEditor::refreshLamps()
+void TolmEditor::refreshLamps (GateMode gateMode)
 {
     compLamps.setLevel (parameterValue (ParameterIds::compOn) > 0.5f ? processorRef.compGrDb.load() : 0.0f);
-
-    const auto gateMode = choiceIndex (parameterValue (ParameterIds::gateMode));
-    gateLamps.setLevel (gateMode >= 1 ? processorRef.gateGrDb.load() : 0.0f);
+    gateLamps.setLevel (gateMode != GateMode::off ? processorRef.gateGrDb.load() : 0.0f);
 
     // The row reads "EXP" while the gate is off too.
-    const juce::String caption = gateMode == 2 ? "GATE" : "EXP";
+    const juce::String caption = gateMode == GateMode::gate ? "GATE" : "EXP";
 
     if (gateLamps.label != caption)
     {
@@ -85,14 +85,13 @@ void TolmEditor::refreshLamps()
     }
 }
 
-void TolmEditor::refreshModeButtons()
+void TolmEditor::refreshModeButtons (GateMode gateMode)
 {
-    const auto gateMode = choiceIndex (parameterValue (ParameterIds::gateMode));
-    gateModeButton->setButtonText (gateMode == 0 ? "OFF" : gateMode == 1 ? "EXP"
-                                                                         : "GATE");
-    gateModeButton->setToggleState (gateMode != 0, juce::dontSendNotification);
+    gateModeButton->setButtonText (gateMode == GateMode::off ? "OFF" : gateMode == GateMode::expander ? "EXP"
+                                                                                                      : "GATE");
+    gateModeButton->setToggleState (gateMode != GateMode::off, juce::dontSendNotification);
 
-    const auto stereo = choiceIndex (parameterValue (ParameterIds::linkMode)) != 0;
+    const auto stereo = choiceOf<LinkMode> (parameterValue (ParameterIds::linkMode)) != LinkMode::dual;
     linkModeButton->setButtonText (stereo ? "STEREO" : "DUAL");
     linkModeButton->setToggleState (stereo, juce::dontSendNotification);
 }
