@@ -215,12 +215,12 @@ TEST_F (ContextMenuTest, ClosingTheWindowWhileTheMenuIsOpenRunsNoItem)
     const auto openModals = []
     { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); };
     editor->showContextMenu ({ 100, 100 });
-    EXPECT_TRUE (pumpUntil ([&]
+    EXPECT_TRUE (waitUntil ([&]
                             { return openModals() == 1; }));
 
     editor.reset();
 
-    EXPECT_TRUE (pumpUntil ([&]
+    EXPECT_TRUE (waitUntil ([&]
                             { return openModals() == 0; }));
     EXPECT_EQ (rawValue (ParameterIds::forceMono), 0.0f);
 }

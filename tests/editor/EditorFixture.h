@@ -3,6 +3,7 @@
 #include "editor/TolmEditor.h"
 #include "editor/EditorSettings.h"
 #include "tests/support/GestureRecorder.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -51,25 +52,6 @@ protected:
 
     juce::RangedAudioParameter& parameter (const char* id) { return *processor.apvts.getParameter (id); }
     float rawValue (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); }
-
-    // Lets queued calls and modal callbacks run, as the host's message loop would.
-    static void pumpMessages (int milliseconds = 30)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-
-    // Runs the message loop until the condition holds, or for five seconds:
-    // a slow machine (or a sanitizer build) may take long to deliver.
-    template <typename Condition>
-    static bool pumpUntil (Condition condition)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 5000;
-
-        while (! condition() && juce::Time::getMillisecondCounter() < end)
-            pumpMessages (5);
-
-        return condition();
-    }
 
     TolmStripProcessor processor;
     std::unique_ptr<TolmEditor> editor;

@@ -33,7 +33,7 @@ protected:
 
         // Answered once the dialog is gone (a refused name brings a new one).
         const juce::Component::SafePointer<juce::AlertWindow> answered (dialog);
-        EXPECT_TRUE (pumpUntil ([&]
+        EXPECT_TRUE (waitUntil ([&]
                                 { return answered == nullptr; }));
     }
 
@@ -71,7 +71,7 @@ protected:
             if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
                 alert->exitModalState (0);
 
-        pumpMessages();
+        runMessageLoop (30);
     }
 
     juce::File preset (const juce::String& name) { return norvtolm::getPresetFolder().getChildFile (name + ".tolmpreset"); }
@@ -240,7 +240,7 @@ TEST_F (PresetCommandsTest, ClosingTheWindowWhileTheDialogIsOpenWritesNothing)
     editor->showSavePresetDialog();
     editor->getSavePresetWindow()->getTextEditor ("name")->setText ("Closing");
     editor.reset();
-    pumpMessages();
+    runMessageLoop (30);
 
     EXPECT_FALSE (preset ("Closing").exists());
 }

@@ -141,7 +141,7 @@ TEST_F (ScalingTest, AResizeOffTheScaleIsAnsweredUntilTheHostRefusesFourTimes)
 {
     auto& window = openEditor();
     HostWindow host (window);
-    pumpMessages (100);
+    runMessageLoop (100);
 
     // Past the settling checks after attachment, only the resize rule guards the size.
     for (int tick = 0; tick < 72; ++tick)
@@ -152,7 +152,7 @@ TEST_F (ScalingTest, AResizeOffTheScaleIsAnsweredUntilTheHostRefusesFourTimes)
     for (int drag = 0; drag < 6; ++drag)
     {
         window.setSize (600 + drag, 702);
-        EXPECT_TRUE (pumpUntil ([&]
+        EXPECT_TRUE (waitUntil ([&]
                                 { return window.getWidth() == 470; }))
             << drag;
 
@@ -165,9 +165,9 @@ TEST_F (ScalingTest, AResizeOffTheScaleIsAnsweredUntilTheHostRefusesFourTimes)
     {
         RefusingContent refusing (window, 600);
         window.setSize (600, 702);
-        EXPECT_TRUE (pumpUntil ([&]
+        EXPECT_TRUE (waitUntil ([&]
                                 { return refusing.resizes >= 1 + 2 * 4; }));
-        pumpMessages (300);
+        runMessageLoop (300);
 
         EXPECT_EQ (window.getWidth(), 600);
         EXPECT_EQ (refusing.resizes, 1 + 2 * 4);
@@ -180,11 +180,11 @@ TEST_F (ScalingTest, ClosingTheWindowWithAReapplyQueuedChangesNothing)
     auto& window = openEditor();
     {
         HostWindow host (window);
-        pumpMessages (100);
+        runMessageLoop (100);
         window.setSize (600, 702);
     }
     editor.reset();
-    pumpMessages (100);
+    runMessageLoop (100);
 
     EXPECT_EQ (processor.guiScale.load(), 1.0f);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/MessageLoop.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -75,19 +77,3 @@ private:
     juce::ModifierKeys modifiers;
     juce::int64 eventCount = 0;
 };
-
-// Runs the message loop until the condition holds (posted callbacks such as a
-// text editor's Return key arrive this way), or gives up after five seconds.
-inline bool runMessagesUntil (const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 5000 && ! condition(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-
-    return condition();
-}
-
-// Delivers whatever the message loop holds now (and what arrives meanwhile).
-inline void dispatchPendingMessages()
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-}

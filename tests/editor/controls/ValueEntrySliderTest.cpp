@@ -68,8 +68,8 @@ protected:
         ASSERT_NE (entry, nullptr);
         type (*entry, text);
         entry->keyPressed (juce::KeyPress (key));
-        ASSERT_TRUE (runMessagesUntil ([this]
-                                       { return findEntry (window) == nullptr; }));
+        ASSERT_TRUE (waitUntil ([this]
+                                { return findEntry (window) == nullptr; }));
     }
 
     HeadlessWindow window;
@@ -191,14 +191,14 @@ TEST_F (ValueEntryTest, LosingTheKeyboardFocusCommits)
 
     auto* entry = openEntry();
     ASSERT_NE (entry, nullptr);
-    ASSERT_TRUE (runMessagesUntil ([entry]
-                                   { return entry->hasKeyboardFocus (false); }));
+    ASSERT_TRUE (waitUntil ([entry]
+                            { return entry->hasKeyboardFocus (false); }));
     type (*entry, "3k");
 
     elsewhere.grabKeyboardFocus();
 
-    ASSERT_TRUE (runMessagesUntil ([this]
-                                   { return findEntry (window) == nullptr; }));
+    ASSERT_TRUE (waitUntil ([this]
+                            { return findEntry (window) == nullptr; }));
     EXPECT_EQ (slider.getValue(), 3000.0);
 }
 
@@ -223,7 +223,7 @@ TEST_F (ValueEntryTest, DestroyingTheSliderWithAnOpenEntryDiscardsItAndLeavesNoL
 
     EXPECT_EQ (findEntry (window), nullptr);
     window.click ({ 200.0f, 200.0f });
-    dispatchPendingMessages();
+    runMessageLoop (50);
 }
 
 TEST_F (ValueEntryTest, DestroyingTheWindowBeforeTheSliderWithAnOpenEntryIsSafe)
@@ -305,8 +305,8 @@ TEST_F (CompReleaseKnobTest, AnEntryReachesTheParameterAsOneGestureLimitedToTheR
         ASSERT_NE (entry, nullptr);
         type (*entry, c.typed);
         entry->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        ASSERT_TRUE (runMessagesUntil ([this]
-                                       { return findEntry (*group) == nullptr; }));
+        ASSERT_TRUE (waitUntil ([this]
+                                { return findEntry (*group) == nullptr; }));
 
         EXPECT_NEAR (parameterValue(), c.value, 1e-3);
         EXPECT_EQ (gestures.begins, 1);
@@ -372,6 +372,6 @@ TEST_F (BoundKnobTest, DestroyingTheGroupMidDragOrWithAnOpenEntryIsClean)
     mouse.dragTo (centre.translated (0.0f, -30.0f));
 
     group.reset();
-    dispatchPendingMessages();
+    runMessageLoop (50);
     EXPECT_EQ (window.getNumChildComponents(), 0);
 }

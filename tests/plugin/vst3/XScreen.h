@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/MessageLoop.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -71,10 +73,3 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (XScreen)
 };
-
-// Runs the message loop until the condition holds or the time is up, and
-// tells whether it held.
-bool waitUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 10000);
-
-// Runs the message loop for a while, so that windows catch up with input.
-void runMessageLoop (int milliseconds);
