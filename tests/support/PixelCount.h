@@ -14,3 +14,14 @@ int countPixels (const juce::Image& image, juce::Rectangle<int> area, ColourTest
 
     return count;
 }
+
+// Whether two images hold the same pixels over an area.
+inline bool samePixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}

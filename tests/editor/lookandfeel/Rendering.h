@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/PixelCount.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Small helpers for looking at what a look-and-feel drew.
@@ -56,14 +58,4 @@ inline juce::Colour meanColour (const juce::Image& image, juce::Rectangle<int> a
 
     const auto count = (float) std::max (area.getWidth() * area.getHeight(), 1);
     return juce::Colour::fromFloatRGBA (sums[0] / count, sums[1] / count, sums[2] / count, sums[3] / count);
-}
-
-inline bool samePixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
 }

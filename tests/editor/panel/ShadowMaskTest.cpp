@@ -1,4 +1,5 @@
 #include "editor/panel/ShadowMask.h"
+#include "tests/support/PixelCount.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,6 @@ juce::Image canvas()
     juce::Image image (juce::Image::ARGB, 300, 200, true);
     juce::Graphics (image).fillAll (juce::Colour (0xff5c6e78));
     return image;
-}
-
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
 }
 
 struct Case
@@ -64,7 +55,7 @@ TEST (ShadowMask, DrawsThePixelsOfJucesDropShadow)
             ShadowMask::make (c.shadow, shape, g.getClipBounds()).draw (g, c.shadow);
         }
 
-        EXPECT_TRUE (samePixels (byJuce, byMask)) << c.name;
+        EXPECT_TRUE (samePixels (byJuce, byMask, byJuce.getBounds())) << c.name;
     }
 }
 
@@ -86,6 +77,6 @@ TEST (ShadowMask, OneMaskServesAMovedShapeOfTheSameForm)
     juce::Graphics g (byMask);
     mask.draw (g, shadow, shift);
 
-    EXPECT_TRUE (samePixels (byJuce, byMask));
+    EXPECT_TRUE (samePixels (byJuce, byMask, byJuce.getBounds()));
 }
 }
