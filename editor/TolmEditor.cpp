@@ -64,8 +64,3 @@ void TolmEditor::RightClickCatcher::mouseDown (const juce::MouseEvent& event)
     if (editor != nullptr && event.mods.isRightButtonDown())
         editor->showContextMenu (event.eventComponent->localPointToGlobal (event.getPosition()));
 }
-
-juce::AudioProcessorEditor* TolmStripProcessor::createEditor()
-{
-    return new TolmEditor (*this);
-}

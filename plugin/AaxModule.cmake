@@ -5,7 +5,7 @@
 set(aax_bundle "${CMAKE_CURRENT_BINARY_DIR}/SarnelChannel_artefacts/$<CONFIG>/AAX/${norv_product_name}.aaxplugin")
 
 add_library(SarnelChannel_AAX MODULE AaxModule.cpp AaxEffect.cpp)
-target_link_libraries(SarnelChannel_AAX PRIVATE norv_processor norv_warnings)
+target_link_libraries(SarnelChannel_AAX PRIVATE norv_plugin_window norv_warnings)
 target_compile_definitions(SarnelChannel_AAX PRIVATE
     NORV_PRODUCT_NAME="${norv_product_name}"
     NORV_COMPANY_NAME="${norv_company_name}"

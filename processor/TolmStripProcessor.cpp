@@ -38,7 +38,8 @@ double TolmStripProcessor::getTailLengthSeconds() const { return 0.0; }
 bool TolmStripProcessor::acceptsMidi() const { return false; }
 bool TolmStripProcessor::producesMidi() const { return false; }
 
-// createEditor is defined with the window, in the editor's library.
+// createEditor is defined where the processor is assembled with its window
+// (the plug-in modules), so that the processor links no window code.
 
 bool TolmStripProcessor::hasEditor() const { return true; }
 

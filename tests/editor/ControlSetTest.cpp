@@ -105,6 +105,14 @@ TEST_F (ControlSetTest, EveryElementSitsWhereTheLayoutPutsIt)
         EXPECT_EQ (child (placement.elementId).getBounds(), placement.bounds) << placement.elementId;
 }
 
+TEST_F (ControlSetTest, TheProcessorOpensThisWindowAtItsDesignSize)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> opened (processor.createEditor());
+
+    ASSERT_NE (dynamic_cast<TolmEditor*> (opened.get()), nullptr);
+    EXPECT_EQ (opened->getBounds(), juce::Rectangle<int> (0, 0, 470, 550));
+}
+
 TEST_F (ControlSetTest, ReopeningTheWindowGivesTheSameLayout)
 {
     std::map<juce::String, juce::Rectangle<int>> first;

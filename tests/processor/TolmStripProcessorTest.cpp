@@ -97,12 +97,3 @@ TEST (ProcessorTest, AFreshInstanceReportsIdleMeters)
     EXPECT_EQ (processor.savedGuiScale.load(), 1.0f);
     EXPECT_FALSE (processor.guiScaleUserSet.load());
 }
-
-TEST (ProcessorTest, CreatesAWorkingGenericEditor)
-{
-    TolmStripProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-
-    ASSERT_NE (editor, nullptr);
-    EXPECT_GT (editor->getNumChildComponents(), 0);
-}
