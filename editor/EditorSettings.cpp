@@ -38,12 +38,12 @@ int limitedMeterSource (int source)
 
 float readDefaultScale()
 {
-    return limitedScale ((float) getGlobalSettings().getDoubleValue (defaultScaleKey, 1.0));
+    return windowscale::limited (getGlobalSettings().getDoubleValue (defaultScaleKey, 1.0));
 }
 
 void saveDefaultScale (float scale)
 {
-    store (defaultScaleKey, (double) limitedScale (scale));
+    store (defaultScaleKey, (double) windowscale::limited (scale));
 }
 
 int readMeterSource()

@@ -23,7 +23,8 @@ TolmEditor::TolmEditor (TolmStripProcessor& processor)
 
     setSize (designWidth, designHeight);
     setResizable (true, false);
-    setResizeLimits (scaledWidth (minScale), scaledHeight (minScale), scaledWidth (maxScale), scaledHeight (maxScale));
+    setResizeLimits (scaledWidth (windowscale::minScale), scaledHeight (windowscale::minScale),
+                     scaledWidth (windowscale::maxScale), scaledHeight (windowscale::maxScale));
     getConstrainer()->setFixedAspectRatio ((double) designWidth / designHeight);
 
     createControls();

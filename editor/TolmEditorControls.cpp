@@ -4,6 +4,7 @@
 #include "editor/EditorFonts.h"
 #include "editor/layout/DesignSettings.h"
 #include "processor/ParameterIds.h"
+#include "strip/Dynamics.h"
 
 // The control set: every knob, switch and button, the fader with its scale,
 // the meters' places, the peak readout and the captions. Every element asks
@@ -266,13 +267,13 @@ std::function<juce::String (double)> TolmEditor::valueText (norvtolm::ValueText 
     {
         case norvtolm::ValueText::compThreshold:
             return [pulled] (double x)
-            { return pulled (ParameterIds::compThrPull, x, 20.0); };
+            { return pulled (ParameterIds::compThrPull, x, dynamics::compThresholdPullDb); };
         case norvtolm::ValueText::gateThreshold:
             return [pulled] (double x)
-            { return pulled (ParameterIds::gateThrPull, x, 30.0); };
+            { return pulled (ParameterIds::gateThrPull, x, dynamics::gateThresholdPullDb); };
         case norvtolm::ValueText::compRelease:
             return [] (double x)
-            { return x >= 2900.0 ? juce::String ("AUTO") : twoDecimals (x); };
+            { return x >= dynamics::automaticReleaseFromMs ? juce::String ("AUTO") : twoDecimals (x); };
         case norvtolm::ValueText::twoDecimals:
             break;
     }

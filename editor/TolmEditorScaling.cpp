@@ -40,7 +40,7 @@ void TolmEditor::applyScale (float scale)
     if (beingDestroyed)
         return;
 
-    const auto limited = norvtolm::limitedScale (scale);
+    const auto limited = windowscale::limited (scale);
     processorRef.guiScale = limited;
     setSize (norvtolm::scaledWidth (limited), norvtolm::scaledHeight (limited));
 }
@@ -126,7 +126,7 @@ void TolmEditor::selectEditorScale (float scale)
 {
     // The chosen size is this instance's from now on (saved with its state)
     // and the default for instances without a chosen size.
-    const auto limited = norvtolm::limitedScale (scale);
+    const auto limited = windowscale::limited (scale);
     processorRef.guiScaleUserSet = true;
     processorRef.savedGuiScale = limited;
     applyScale (limited);

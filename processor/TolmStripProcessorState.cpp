@@ -2,8 +2,7 @@
 
 #include "processor/MakerFolders.h"
 #include "processor/ParameterTreeXml.h"
-
-#include <cmath>
+#include "processor/WindowScaleLimits.h"
 
 // The state blob is the parameter tree with the window scale on its root, as XML
 // in JUCE's binary wrapper. The startup-default file holds the parameter tree alone.
@@ -11,15 +10,6 @@
 namespace
 {
 constexpr juce::uint32 stateMagic = 0x21324356;
-
-// Scale values outside 1..2, or not numbers, never reach the editor.
-float limitedScale (double scale)
-{
-    if (! std::isfinite (scale) || scale < 1.0)
-        return 1.0f;
-
-    return (float) std::min (scale, 2.0);
-}
 }
 
 void TolmStripProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -53,7 +43,8 @@ void TolmStripProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     const auto tree = juce::ValueTree::fromXml (*xml);
-    savedGuiScale = limitedScale (tree.getProperty ("guiScale", 1.0));
+    // Scale values outside 1..2, or not numbers, never reach the editor.
+    savedGuiScale = windowscale::limited (tree.getProperty ("guiScale", 1.0));
     guiScaleUserSet = (bool) tree.getProperty ("guiScaleUserSet", false);
     apvts.replaceState (tree);
 }

@@ -1,6 +1,7 @@
 #include "strip/ChannelStrip.h"
 
 #include "strip/ChannelStripSampleSteps.h"
+#include "strip/Dynamics.h"
 #include "strip/Levels.h"
 
 #include <algorithm>
@@ -38,11 +39,9 @@ constexpr double outputLiftSeconds = 0.18; // the low-frequency lift of the outp
 constexpr double micBandAt48kHz = 0.028;   // the microphone path's top-end loss per sample at 48 kHz
 
 // The controls' scales: how far the threshold knobs read above the detector's
-// level, and their pulled settings; the pad; the Q of the outer bands, normal
-// and high; the top of the ratio knob, which limits.
+// level; the pad; the Q of the outer bands, normal and high; the top of the
+// ratio knob, which limits.
 constexpr float thresholdKnobAboveDb = 20.0f;
-constexpr float compThresholdPullDb = 20.0f;
-constexpr float gateThresholdPullDb = 30.0f;
 constexpr float padGain = 0.0316228f; // 30 dB down into the input stage, and up again after it
 constexpr float padMakeUp = 31.6228f;
 constexpr float normalQ = 0.71f;
@@ -118,12 +117,12 @@ void ChannelStrip::setParameters (const ParameterSnapshot& s)
     gateMode = s.gateMode;
     gateKey = s.gateKey;
 
-    compThresholdDb = s.compThr - thresholdKnobAboveDb - (s.compThrPull ? compThresholdPullDb : 0.0f);
+    compThresholdDb = s.compThr - thresholdKnobAboveDb - (s.compThrPull ? dynamics::compThresholdPullDb : 0.0f);
     compSlope = dynamics::compressorSlope (std::max (s.compRatio >= ratioKnobTop ? limiterRatio : s.compRatio, 1.0f));
     compFast = s.compFast;
     compReleaseMs = s.compRel;
 
-    gateThresholdDb = s.gateThr - thresholdKnobAboveDb - (s.gateThrPull ? gateThresholdPullDb : 0.0f);
+    gateThresholdDb = s.gateThr - thresholdKnobAboveDb - (s.gateThrPull ? dynamics::gateThresholdPullDb : 0.0f);
     gateRangeDb = std::max (s.gateRange, 0.0f);
     gateReleaseMs = s.gateRel;
     gateHystDb = std::max (s.gateHyst, 0.0f);

@@ -13,6 +13,11 @@ namespace dynamics
 // A set compressor release of this or more selects the automatic release.
 constexpr float automaticReleaseFromMs = 2900.0f;
 
+// How far a pulled threshold switch lowers the compressor's and the gate's
+// thresholds, in dB.
+constexpr float compThresholdPullDb = 20.0f;
+constexpr float gateThresholdPullDb = 30.0f;
+
 // Gain change (dB) per dB above the threshold for a compression ratio.
 inline float compressorSlope (float ratio)
 {
