@@ -9,10 +9,26 @@ float TolmFader::capHeight() const
     return norvsum::FaderGeometry::capHeightFor ((float) getHeight());
 }
 
+float TolmFader::capTravel() const
+{
+    return (float) getHeight() - capHeight();
+}
+
 float TolmFader::capCentreY (double value)
 {
-    const auto cap = (double) capHeight();
-    return (float) ((1.0 - valueToProportionOfLength (value)) * (getHeight() - cap) + cap / 2.0);
+    return (float) ((1.0 - valueToProportionOfLength (value)) * capTravel() + capHeight() / 2.0);
+}
+
+// A drag moves the value by the pointer's distance over the drag extent, so
+// an extent equal to the cap's travel keeps the cap under the pointer. Both
+// are in the fader's own coordinates, which the window's scale leaves alone
+// (it scales by a transform). JUCE takes the extent in whole pixels; the
+// built-in layout's travel is whole, and any other is off by less than half a
+// pixel over its whole length.
+void TolmFader::resized()
+{
+    ValueEntrySlider::resized();
+    setMouseDragSensitivity (std::max (1, juce::roundToInt (capTravel())));
 }
 
 // The cap with a margin of 8 pixels above and below it.

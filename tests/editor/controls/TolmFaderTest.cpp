@@ -88,6 +88,39 @@ TEST_F (TolmFaderTest, OnlyAPressOnTheCapOrWithinEightPixelsOfItMovesTheFader)
     }
 }
 
+TEST_F (TolmFaderTest, TheCapFollowsTheDragPixelForPixelWithoutAJumpOnThePress)
+{
+    // The built-in layout's fader (a whole travel of 308 pixels), a tall one
+    // and one whose travel is not whole.
+    const struct
+    {
+        int height;
+        double level;
+        float drag;
+    } cases[] = {
+        { 363, 0.0, 100.0f },
+        { 363, -40.0, -150.0f },
+        { 400, 0.0, 200.0f },
+        { 401, 10.0, 300.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.height) + " px from " + juce::String (c.level) + " dB by " + juce::String (c.drag));
+        fader.setSize (74, c.height);
+        fader.setValue (c.level);
+        const auto centre = fader.capCentreY (c.level);
+        const juce::Point<float> grip { 37.0f, centre + 5.0f };
+
+        mouse.press (grip);
+        EXPECT_EQ (fader.getValue(), c.level);
+        mouse.dragTo (grip.translated (0.0f, c.drag));
+        mouse.release (grip.translated (0.0f, c.drag));
+
+        EXPECT_NEAR (fader.capCentreY (fader.getValue()) - centre, c.drag, 0.5f);
+    }
+}
+
 TEST_F (TolmFaderTest, AnAltPressOnTheCapSetsTheDefaultLevel)
 {
     fader.setValue (-20.0);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 // The plug-in's window in the test host on an X server, used as a user uses
@@ -28,6 +29,9 @@ const juce::Point<float> thresholdKnob { 104.0f, 274.0f }; // the compressor's t
 constexpr float knobSize = 42.0f;
 const juce::Point<float> compressorButton { 80.0f, 141.5f }; // "L/C"
 const juce::Point<float> emptyPanel { 390.0f, 530.0f };      // below the fader, beside the meter
+// A column through the fader's cap over the fader's whole height, left of the
+// cap's centre line and clear of the scale's numbers.
+const juce::Rectangle<float> faderColumn { 386.0f, 122.0f, 1.0f, 363.0f };
 
 // The per-user folder of the maker, under the test program's own HOME.
 juce::File makerFolderUnderHome()
@@ -89,6 +93,33 @@ protected:
     juce::AudioProcessorParameter& parameter (juce::AudioPluginInstance& plugin, const char* id)
     {
         return *plugin.getParameters()[reference.apvts.getParameter (id)->getParameterIndex()];
+    }
+
+    // Where the fader's cap is drawn: the mean screen row of the cap's cream
+    // body in a column through it (its grip lines and the dark slot around it
+    // do not count), or nothing when no cap shows there.
+    std::optional<float> capRowOnScreen()
+    {
+        const auto column = onScreen (faderColumn);
+        const auto picture = screen.steadyCapture (column);
+        float rows = 0.0f;
+        int count = 0;
+
+        for (int y = 0; y < picture.getHeight(); ++y)
+        {
+            const auto pixel = picture.getPixelAt (0, y);
+
+            if (pixel.getRed() > 120 && pixel.getRed() > pixel.getBlue() + 20)
+            {
+                rows += (float) y;
+                ++count;
+            }
+        }
+
+        if (count == 0)
+            return std::nullopt;
+
+        return (float) column.getY() + rows / (float) count;
     }
 
     // Right-clicks the window and returns its context menu's window.
@@ -164,6 +195,44 @@ TEST_F (EditorWindowTest, KnobDragReachesTheHostAsOneGestureOnItsParameter)
         {
             EXPECT_TRUE (recorder->events.isEmpty()) << recorder->parameter.getName (64) << ": " << recorder->events.joinIntoString (",");
         }
+    }
+}
+
+TEST_F (EditorWindowTest, TheFadersCapStaysUnderThePointerAtEveryScale)
+{
+    openWindow (*instance);
+
+    // Down at 200 %, then up at 100 %, by the same number of screen pixels.
+    // 100 % comes last: a chosen size is the default size for every window
+    // the plug-in opens later in this process.
+    const struct
+    {
+        size_t sizeItem;
+        juce::Point<int> size;
+        int pixels;
+    } moves[] = { { 4, { 940, 1100 }, 100 }, { 0, { 470, 550 }, -100 } };
+
+    for (const auto& move : moves)
+    {
+        chooseSize (move.sizeItem);
+        ASSERT_TRUE (waitUntil ([&]
+                                { return windowSize() == move.size; }))
+            << "the window is " << windowSize().toString();
+
+        SCOPED_TRACE ("window " + move.size.toString());
+        // A window just resized may not have drawn itself yet.
+        screen.moveTo (onScreen (emptyPanel));
+        std::optional<float> before;
+        ASSERT_TRUE (waitUntil ([&]
+                                { return (before = capRowOnScreen()).has_value(); }));
+
+        const juce::Point<int> grip { onScreen (faderColumn.getTopLeft()).x, juce::roundToInt (*before) };
+        screen.drag (grip, grip.translated (0, move.pixels));
+        screen.moveTo (onScreen (emptyPanel));
+
+        const auto after = capRowOnScreen();
+        ASSERT_TRUE (after.has_value());
+        EXPECT_NEAR (*after - *before, (float) move.pixels, 1.0f);
     }
 }
 
