@@ -27,6 +27,11 @@ TolmEditor::TolmEditor (TolmStripProcessor& processor)
                      scaledWidth (windowscale::maxScale), scaledHeight (windowscale::maxScale));
     getConstrainer()->setFixedAspectRatio ((double) designWidth / designHeight);
 
+    popUpLayer.setInterceptsMouseClicks (false, false);
+    popUpLayer.setAlwaysOnTop (true);
+    popUpLayer.setBounds (0, 0, designWidth, designHeight);
+    addAndMakeVisible (popUpLayer);
+
     createControls();
     startTimer (41);
 

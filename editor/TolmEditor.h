@@ -133,6 +133,11 @@ private:
     norvtolm::TolmSwitchLnf switchLookAndFeel;
     norvsum::VodLookAndFeel faderLookAndFeel;
 
+    // The value pop-ups of the knobs and the fader show on this layer, over
+    // every control. As a child of the window it carries the window's scale,
+    // so the pop-ups grow with everything else. It takes no clicks.
+    juce::Component popUpLayer;
+
     juce::OwnedArray<norvtolm::KnobGroup> knobs;
     juce::OwnedArray<norvtolm::DragLabel> captions;
     juce::OwnedArray<norvtolm::TolmButton> buttons;

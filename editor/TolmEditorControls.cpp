@@ -115,7 +115,7 @@ void TolmEditor::addKnob (const norvtolm::KnobRow& row)
     group->setBounds (r.getX() + r.getWidth() / 2 - knobGroupWidth / 2, r.getY() + r.getHeight() / 2 - knobGroupHeight / 2, knobGroupWidth, knobGroupHeight);
     addAndMakeVisible (group);
 
-    knob.setPopupDisplayEnabled (true, true, this, 2000);
+    knob.setPopupDisplayEnabled (true, true, &popUpLayer, 2000);
 }
 
 void TolmEditor::addToggle (const norvtolm::ToggleRow& row)
@@ -215,7 +215,7 @@ void TolmEditor::addFaderAndScale()
 
     faderAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processorRef.apvts, ParameterIds::fader, fader);
     fader.textFromValueFunction = twoDecimals;
-    fader.setPopupDisplayEnabled (true, true, this, 2000);
+    fader.setPopupDisplayEnabled (true, true, &popUpLayer, 2000);
 
     // Read by the fader's look-and-feel: a narrower cap that stays inside the travel.
     fader.getProperties().set ("capWidthMult", 0.682);

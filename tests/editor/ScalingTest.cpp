@@ -1,5 +1,7 @@
 #include "EditorFixture.h"
 
+#include "tests/editor/controls/SyntheticMouse.h"
+
 namespace
 {
 class ScalingTest : public EditorFixture
@@ -93,6 +95,47 @@ TEST_F (ScalingTest, ScalesOutsideTheLimitsAreLimited)
         window.applyScale (scale);
         EXPECT_EQ (window.getWidth(), width) << scale;
         EXPECT_TRUE (std::isfinite (processor.guiScale.load()));
+    }
+}
+
+TEST_F (ScalingTest, ValuePopUpsGrowWithTheWindow)
+{
+    auto& window = openEditor();
+    auto& knob = child<norvtolm::KnobGroup> ("tolm_compThr").knob;
+    auto& fader = child<norvtolm::TolmFader> ("tolm_fader");
+
+    const struct
+    {
+        const char* name;
+        juce::Slider& slider;
+        juce::Point<float> grip;
+    } sliders[] = {
+        { "knob", knob, knob.getLocalBounds().getCentre().toFloat() },
+        { "fader", fader, { (float) fader.getWidth() / 2.0f, fader.capCentreY (fader.getValue()) } },
+    };
+
+    for (const auto& s : sliders)
+    {
+        SCOPED_TRACE (s.name);
+
+        // The pop-up's size in the window's pixels while the slider is held.
+        const auto popUpSize = [&] (float scale)
+        {
+            window.applyScale (scale);
+            SyntheticMouse mouse (s.slider);
+            mouse.press (s.grip);
+            auto* popUp = s.slider.getCurrentPopupDisplay();
+            const auto area = popUp != nullptr ? window.getLocalArea (popUp, popUp->getLocalBounds()) : juce::Rectangle<int>();
+            mouse.release (s.grip);
+            return juce::Point<int> (area.getWidth(), area.getHeight());
+        };
+
+        const auto atOne = popUpSize (1.0f);
+        const auto atTwo = popUpSize (2.0f);
+
+        EXPECT_GT (atOne.y, 20);
+        EXPECT_NEAR (atTwo.x, 2 * atOne.x, 1);
+        EXPECT_NEAR (atTwo.y, 2 * atOne.y, 1);
     }
 }
 
