@@ -65,8 +65,24 @@ TolmEditor::~TolmEditor()
     fader.setLookAndFeel (nullptr);
 }
 
+namespace
+{
+// A text box being edited (a value entry) opens its own menu on a right-click,
+// with cut, copy and paste; the window's menu then stays closed, so that only
+// one menu opens, the one of the place where the user is editing.
+bool opensItsOwnMenu (juce::Component* pressed)
+{
+    auto* text = dynamic_cast<juce::TextEditor*> (pressed);
+
+    if (text == nullptr && pressed != nullptr)
+        text = pressed->findParentComponentOfClass<juce::TextEditor>();
+
+    return text != nullptr && text->isPopupMenuEnabled();
+}
+}
+
 void TolmEditor::RightClickCatcher::mouseDown (const juce::MouseEvent& event)
 {
-    if (editor != nullptr && event.mods.isRightButtonDown())
+    if (editor != nullptr && event.mods.isRightButtonDown() && ! opensItsOwnMenu (event.originalComponent))
         editor->showContextMenu (event.eventComponent->localPointToGlobal (event.getPosition()));
 }

@@ -2,6 +2,7 @@
 
 #include "editor/presets/PresetFiles.h"
 #include "processor/ParameterIds.h"
+#include "tests/editor/controls/SyntheticMouse.h"
 
 namespace
 {
@@ -207,6 +208,78 @@ TEST_F (ContextMenuTest, TheMeterItemsPickTheSourceUnderTheirHeader)
         }
 
         EXPECT_EQ (norvtolm::readMeterSource(), source) << path;
+    }
+}
+
+// The open pop-up menus, each as the texts of its items, which every menu
+// tells accessibility clients.
+std::vector<juce::StringArray> openMenus()
+{
+    std::vector<juce::StringArray> menus;
+    auto& modals = *juce::ModalComponentManager::getInstance();
+
+    for (int i = 0; i < modals.getNumModalComponents(); ++i)
+    {
+        juce::StringArray items;
+
+        for (auto* item : modals.getModalComponent (i)->getChildren())
+            if (auto* handler = item->getAccessibilityHandler())
+                items.add (handler->getTitle());
+
+        menus.push_back (items);
+    }
+
+    return menus;
+}
+
+// A right-click at a place in a window on the desktop, delivered as the
+// window system delivers it, so that mouse listeners see it too.
+void rightClick (juce::Component& window, juce::Point<float> position)
+{
+    const auto time = juce::Time::currentTimeMillis();
+    const auto send = [&] (juce::ModifierKeys buttons, juce::int64 at)
+    {
+        window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
+                                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, at);
+    };
+
+    send (juce::ModifierKeys::rightButtonModifier, time);
+    send ({}, time + 1);
+}
+
+TEST_F (ContextMenuTest, ARightClickInAnOpenValueEntryOpensOnlyTheEntrysOwnMenu)
+{
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    auto& group = child<norvtolm::KnobGroup> ("tolm_compThr");
+    SyntheticMouse (group.knob).doubleClick (group.knob.getLocalBounds().getCentre().toFloat());
+    auto* entry = dynamic_cast<juce::TextEditor*> (group.getChildComponent (group.getNumChildComponents() - 1));
+    ASSERT_NE (entry, nullptr);
+
+    const struct
+    {
+        const char* place;
+        juce::Component& component;
+        juce::Point<int> at;
+        const char* item; // an item of the one menu expected
+    } cases[] = {
+        { "in the entry", *entry, entry->getLocalBounds().getCentre(), "Copy" },
+        { "on the knob above the entry", group.knob, { group.knob.getWidth() / 2, 4 }, "Presets" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.place);
+        rightClick (*editor, editor->getLocalPoint (&c.component, c.at).toFloat());
+
+        // Both would open while the press is delivered.
+        const auto menus = openMenus();
+        ASSERT_EQ (menus.size(), 1u);
+        EXPECT_TRUE (menus.front().contains (c.item)) << menus.front().joinIntoString (", ");
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE (waitUntil ([]
+                                { return openMenus().empty(); }));
     }
 }
 
