@@ -1,6 +1,5 @@
 #include "editor/controls/KnobGroup.h"
 
-#include "editor/EditorFonts.h"
 #include "editor/layout/DesignSettings.h"
 
 #include <cmath>
@@ -29,6 +28,7 @@ KnobGroup::KnobGroup (const juce::String& parameterId,
     addAndMakeVisible (knob);
     addAndMakeVisible (nameLabel);
     addChildComponent (valueLabel);
+    addAndMakeVisible (scaleNumbers);
     setInterceptsMouseClicks (false, true);
 }
 
@@ -50,6 +50,8 @@ void KnobGroup::resized()
     radius = 0.5f * (float) size - 1.0f;
 
     placeMarks();
+    scaleNumbers.setBounds (getLocalBounds());
+    scaleNumbers.repaint();
 }
 
 void KnobGroup::placeMarks()
@@ -75,19 +77,5 @@ void KnobGroup::placeMarks()
     }
 
     knob.getProperties().set ("scaleN", angles);
-}
-
-void KnobGroup::paint (juce::Graphics& g)
-{
-    g.setFont (norvtolm::boldFont (8.4f));
-
-    for (const auto& mark : placedMarks)
-    {
-        // A shadow a little lower and to the right, then the number itself.
-        g.setColour (juce::Colour (0x73000000));
-        g.drawText (mark.text, juce::Rectangle<float> (mark.x - 12.6f, mark.y - 5.4f, 26.0f, 12.0f), juce::Justification::centred, true);
-        g.setColour (juce::Colour (0xf0eef3f5));
-        g.drawText (mark.text, juce::Rectangle<float> (mark.x - 13.0f, mark.y - 6.0f, 26.0f, 12.0f), juce::Justification::centred, true);
-    }
 }
 }

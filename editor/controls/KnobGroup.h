@@ -2,6 +2,7 @@
 
 #include "editor/controls/DragLabel.h"
 #include "editor/controls/ScaleMark.h"
+#include "editor/controls/ScaleNumbers.h"
 #include "editor/controls/ValueEntrySlider.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -32,7 +33,6 @@ public:
                float rotaryEndAngle);
 
     void resized() override;
-    void paint (juce::Graphics& g) override;
 
     ValueEntrySlider knob;
     // Declared after the knob, so that it is destroyed first.
@@ -49,6 +49,8 @@ public:
     std::vector<PlacedMark> placedMarks;
     float centreX = 0.0f, centreY = 0.0f;
     float radius = 1.0f;
+    // Paints the placed marks over the knob.
+    ScaleNumbers scaleNumbers { placedMarks };
 
     // The element id: "tolm_" and the parameter ID.
     const juce::String id;

@@ -1,7 +1,9 @@
 #include "EditorFixture.h"
 #include "controls/SyntheticMouse.h"
 
+#include "editor/EditorFonts.h"
 #include "processor/ParameterIds.h"
+#include "tests/support/PixelCount.h"
 
 namespace
 {
@@ -269,6 +271,66 @@ TEST_F (ControlSetTest, ClosingTheWindowMidDragStillEndsTheGesture)
     {
         EXPECT_EQ (recorder->events[0], "begin");
         EXPECT_EQ (recorder->events.size() > 2 ? recorder->events[recorder->events.size() - 1] : juce::String(), "end");
+    }
+}
+
+// The area a mark's first glyph, its sign, inks in the window, laid out as the
+// mark's text is drawn: bold 8.4, centred in a 26 x 12 box on the mark.
+juce::Rectangle<int> signArea (const KnobGroup& group, const juce::String& text)
+{
+    for (const auto& mark : group.placedMarks)
+    {
+        if (mark.text != text)
+            continue;
+
+        juce::GlyphArrangement glyphs;
+        glyphs.addCurtailedLineOfText (norvtolm::boldFont (8.4f), text, 0.0f, 0.0f, 26.0f, true);
+        glyphs.justifyGlyphs (0, glyphs.getNumGlyphs(), mark.x - 13.0f, mark.y - 6.0f, 26.0f, 12.0f, juce::Justification::centred);
+        juce::Path ink;
+        glyphs.getGlyph (0).createPath (ink);
+        return ink.getBounds().getSmallestIntegerContainer() + group.getPosition();
+    }
+
+    return {};
+}
+
+TEST_F (ControlSetTest, NoScaleMarkLosesItsSignUnderItsKnob)
+{
+    auto& window = openEditor();
+    const auto snapshot = [&]
+    { return window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f); };
+
+    const std::pair<const char*, const char*> marks[] = {
+        { "tolm_lineGain", "-18" },
+        { "tolm_lineGain", "+18" },
+        { "tolm_gateThr", "-17" },
+        { "tolm_gateThr", "-10" },
+        { "tolm_compThr", "+14" },
+        { "tolm_compThr", "+20" },
+    };
+
+    for (const auto& [id, text] : marks)
+    {
+        SCOPED_TRACE (juce::String (id) + " " + text);
+        auto& group = child<KnobGroup> (id);
+        const auto area = signArea (group, text);
+        ASSERT_FALSE (area.isEmpty());
+
+        // The window without the group's numbers, and with them painted over
+        // everything else.
+        const auto shown = snapshot();
+        group.scaleNumbers.setVisible (false);
+        const auto without = snapshot();
+        group.scaleNumbers.setVisible (true);
+        auto onTop = without.createCopy();
+        {
+            juce::Graphics g (onTop);
+            g.setOrigin (group.getPosition());
+            group.scaleNumbers.paintEntireComponent (g, false);
+        }
+
+        EXPECT_FALSE (samePixels (shown, without, area)) << "no sign drawn at " << area.toString();
+        EXPECT_TRUE (samePixels (shown, onTop, area)) << "the sign at " << area.toString() << " is covered";
     }
 }
 }
