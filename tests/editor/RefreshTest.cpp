@@ -47,6 +47,23 @@ TEST_F (RefreshTest, TheBargraphFollowsTheChosenSourceLimitedToItsScale)
     EXPECT_EQ (bargraph().targetDb, -100.0f);
 }
 
+// The refresh on its own timer, with the message loop running as in a host:
+// the meters and the readout follow the audio 24 times a second.
+TEST_F (RefreshTest, TheRefreshRunsOnItsOwnTimerEvery41Milliseconds)
+{
+    EXPECT_EQ (editor->getTimerInterval(), 41);
+
+    editor->toggleShowMeterValue();
+    parameter (ParameterIds::compOn).setValueNotifyingHost (1.0f);
+    setLevels (-6.0f, -100.0f, -100.0f, -100.0f);
+    processor.compGrDb = 8.0f;
+
+    EXPECT_TRUE (waitUntil ([this]
+                            { return bargraph().shownDb == -6.0f && readoutText() == "-6.0" && lamps ("tolm_lcMeter3").level == 8.0f; }))
+        << bargraph().shownDb << " dB on the bargraph, " << readoutText() << " on the readout, "
+        << lamps ("tolm_lcMeter3").level << " dB on the lamps";
+}
+
 TEST_F (RefreshTest, TheReadoutHoldsThePeakUntilAClickOrANewSource)
 {
     tick();
