@@ -2,7 +2,7 @@
 
 #include "editor/EditorSettings.h"
 #include "editor/presets/PresetFiles.h"
-#include "processor/ParameterTreeXml.h"
+#include "processor/UntrustedXml.h"
 
 // The preset and startup-default commands of the context menu. The parameter
 // tree is copied and replaced only through the parameter-state object, whose
@@ -71,7 +71,7 @@ void TolmEditor::savePresetDialogFinished (int result)
 
 void TolmEditor::loadUserPreset (const juce::File& file)
 {
-    if (const auto xml = readParameterTreeFile (file))
+    if (const auto xml = readUntrustedXmlFile (file))
         processorRef.apvts.replaceState (juce::ValueTree::fromXml (*xml));
 }
 

@@ -1,7 +1,7 @@
 #include "processor/TolmStripProcessor.h"
 
 #include "processor/MakerFolders.h"
-#include "processor/ParameterTreeXml.h"
+#include "processor/UntrustedXml.h"
 #include "processor/WindowScaleLimits.h"
 
 // The state blob is the parameter tree with the window scale on its root, as XML
@@ -37,7 +37,7 @@ void TolmStripProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (textLength <= 0)
         return;
 
-    const auto xml = parseParameterTreeXml (bytes + 8, std::min (textLength, sizeInBytes - 8));
+    const auto xml = parseUntrustedXml (bytes + 8, std::min (textLength, sizeInBytes - 8));
 
     if (xml == nullptr)
         return;
@@ -51,7 +51,7 @@ void TolmStripProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 void TolmStripProcessor::loadStartupDefault()
 {
-    if (const auto xml = readParameterTreeFile (getStartupDefaultFile()))
+    if (const auto xml = readUntrustedXmlFile (getStartupDefaultFile()))
         apvts.replaceState (juce::ValueTree::fromXml (*xml));
 }
 

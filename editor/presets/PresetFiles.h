@@ -4,7 +4,7 @@
 
 // User presets are files of the parameter tree as XML text, "<name>.tolmpreset"
 // in the preset folder; the startup default is the same format. Both are read
-// with readParameterTreeFile (processor/ParameterTreeXml.h), as strictly as
+// with readUntrustedXmlFile (processor/UntrustedXml.h), as strictly as
 // the plug-in state.
 namespace norvtolm
 {

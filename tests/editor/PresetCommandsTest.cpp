@@ -4,7 +4,7 @@
 #include "editor/presets/PresetFiles.h"
 #include "processor/MakerFolders.h"
 #include "processor/ParameterIds.h"
-#include "processor/ParameterTreeXml.h"
+#include "processor/UntrustedXml.h"
 
 namespace
 {
@@ -124,7 +124,7 @@ TEST_F (PresetCommandsTest, SavingUnderAnExistingNameReplacesThePreset)
     editor->showSavePresetDialog();
     answerSaveDialog ("Mix");
 
-    EXPECT_NE (readParameterTreeFile (preset ("Mix")), nullptr);
+    EXPECT_NE (readUntrustedXmlFile (preset ("Mix")), nullptr);
 }
 
 TEST_F (PresetCommandsTest, EmptyNamesAndCancelWriteNothingAndCloseTheDialog)
@@ -207,7 +207,7 @@ TEST_F (PresetCommandsTest, TheStartupDefaultHoldsTheTreeAndMakesTheSizeTheDefau
     editor->saveStartupDefault();
 
     EXPECT_EQ (norvtolm::readDefaultScale(), 1.5f);
-    const auto xml = readParameterTreeFile (getStartupDefaultFile());
+    const auto xml = readUntrustedXmlFile (getStartupDefaultFile());
     ASSERT_NE (xml, nullptr);
     EXPECT_FALSE (xml->hasAttribute ("guiScale"));
     EXPECT_TRUE (juce::ValueTree::fromXml (*xml).isEquivalentTo (processor.apvts.copyState()));

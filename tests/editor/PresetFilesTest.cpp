@@ -1,6 +1,6 @@
 #include "editor/presets/PresetFiles.h"
 #include "processor/MakerFolders.h"
-#include "processor/ParameterTreeXml.h"
+#include "processor/UntrustedXml.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST_F (PresetFileReadTest, ReadsBackWhatWasWritten)
     tree.appendChild (juce::ValueTree ("PARAM", { { "id", "fader" }, { "value", -6.5 } }), nullptr);
 
     ASSERT_TRUE (writeParameterTree (tree, file));
-    const auto xml = readParameterTreeFile (file);
+    const auto xml = readUntrustedXmlFile (file);
 
     ASSERT_NE (xml, nullptr);
     EXPECT_TRUE (juce::ValueTree::fromXml (*xml).isEquivalentTo (tree));
@@ -71,23 +71,23 @@ TEST_F (PresetFileReadTest, ReadsBackWhatWasWritten)
 
 TEST_F (PresetFileReadTest, RefusesMissingMalformedAndOversizedFiles)
 {
-    EXPECT_EQ (readParameterTreeFile (file.getSiblingFile ("missing.tolmpreset")), nullptr);
+    EXPECT_EQ (readUntrustedXmlFile (file.getSiblingFile ("missing.tolmpreset")), nullptr);
 
     ASSERT_TRUE (file.replaceWithText ("not XML at all"));
-    EXPECT_EQ (readParameterTreeFile (file), nullptr);
+    EXPECT_EQ (readUntrustedXmlFile (file), nullptr);
 
     ASSERT_TRUE (file.replaceWithText ("<!DOCTYPE x [<!ENTITY a \"b\">]><PARAMS/>"));
-    EXPECT_EQ (readParameterTreeFile (file), nullptr);
+    EXPECT_EQ (readUntrustedXmlFile (file), nullptr);
 
     // An overlong form of "/", which only strict UTF-8 refuses.
     const char overlong[] = "<PARAMS><PARAM id=\"\xc0\xaf\" value=\"0\"/></PARAMS>";
     ASSERT_TRUE (file.replaceWithData (overlong, sizeof (overlong) - 1));
-    EXPECT_EQ (readParameterTreeFile (file), nullptr);
+    EXPECT_EQ (readUntrustedXmlFile (file), nullptr);
 
     // A valid tree padded past the size limit.
-    const auto padding = juce::String::repeatedString (" ", (int) maxParameterTreeFileSize);
+    const auto padding = juce::String::repeatedString (" ", (int) maxUntrustedXmlFileSize);
     ASSERT_TRUE (file.replaceWithText ("<PARAMS><PARAM id=\"fader\" value=\"0\"/></PARAMS>" + padding));
-    EXPECT_EQ (readParameterTreeFile (file), nullptr);
+    EXPECT_EQ (readUntrustedXmlFile (file), nullptr);
 }
 
 TEST_F (PresetFileReadTest, AWriteThatCannotHappenReportsIt)

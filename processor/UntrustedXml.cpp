@@ -1,4 +1,4 @@
-#include "processor/ParameterTreeXml.h"
+#include "processor/UntrustedXml.h"
 
 #include <cstring>
 
@@ -123,7 +123,7 @@ bool hasInstructionOrDocumentType (const juce::String& text)
 }
 }
 
-std::unique_ptr<juce::XmlElement> parseParameterTreeXml (const juce::String& text)
+std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
 {
     if (hasInstructionOrDocumentType (text) || hasIncompleteReference (text))
         return {};
@@ -136,17 +136,17 @@ std::unique_ptr<juce::XmlElement> parseParameterTreeXml (const juce::String& tex
     return xml;
 }
 
-std::unique_ptr<juce::XmlElement> parseParameterTreeXml (const char* bytes, int length)
+std::unique_ptr<juce::XmlElement> parseUntrustedXml (const char* bytes, int length)
 {
-    return parseParameterTreeXml (utf8Text (bytes, length));
+    return parseUntrustedXml (utf8Text (bytes, length));
 }
 
-std::unique_ptr<juce::XmlElement> readParameterTreeFile (const juce::File& file)
+std::unique_ptr<juce::XmlElement> readUntrustedXmlFile (const juce::File& file)
 {
     juce::MemoryBlock bytes;
 
-    if (! file.existsAsFile() || file.getSize() > maxParameterTreeFileSize || ! file.loadFileAsData (bytes))
+    if (! file.existsAsFile() || file.getSize() > maxUntrustedXmlFileSize || ! file.loadFileAsData (bytes))
         return {};
 
-    return parseParameterTreeXml (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
+    return parseUntrustedXml (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
 }
