@@ -1,6 +1,5 @@
 #include "editor/EditorSettings.h"
 
-#include "editor/MakerFileOptions.h"
 #include "editor/WindowScale.h"
 #include "processor/MakerFolders.h"
 
@@ -11,23 +10,16 @@ namespace
     constexpr const char* defaultScaleKey = "defaultScale";
     constexpr const char* meterSourceKey = "meterSource";
     constexpr const char* showMeterValueKey = "showMeterValue";
-
-    void store (const char* key, const juce::var& value)
-    {
-        auto& settings = getGlobalSettings();
-        settings.setValue (key, value);
-        settings.saveIfNeeded();
-    }
 }
 
-juce::PropertiesFile& getGlobalSettings()
+SettingsFile& getGlobalSettings()
 {
     // Shared by every instance, and destroyed with the module's other statics
     // when the host unloads the module, after its last instance: an object
     // never deleted would stay behind on the heap at every unload, with
-    // nothing left to reach it. Every write is on disk already by then.
-    static juce::PropertiesFile settings (userMakerFolder().getChildFile ("Sarnel Channel.settings"),
-                                          makerFileOptions ("Sarnel Channel", ".settings", "Application Support/Norv Audio", false));
+    // nothing left to reach it. Every change is on disk already by then, and
+    // the destruction writes nothing.
+    static SettingsFile settings (userMakerFolder().getChildFile (settingsFileName));
     return settings;
 }
 
@@ -43,7 +35,7 @@ float readDefaultScale()
 
 void saveDefaultScale (float scale)
 {
-    store (defaultScaleKey, (double) windowscale::limited (scale));
+    getGlobalSettings().setValue (defaultScaleKey, (double) windowscale::limited (scale));
 }
 
 int readMeterSource()
@@ -53,7 +45,7 @@ int readMeterSource()
 
 void saveMeterSource (int source)
 {
-    store (meterSourceKey, limitedMeterSource (source));
+    getGlobalSettings().setValue (meterSourceKey, limitedMeterSource (source));
 }
 
 bool readShowMeterValue()
@@ -63,6 +55,6 @@ bool readShowMeterValue()
 
 void saveShowMeterValue (bool show)
 {
-    store (showMeterValueKey, show);
+    getGlobalSettings().setValue (showMeterValueKey, show);
 }
 }

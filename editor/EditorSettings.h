@@ -1,17 +1,22 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
+#include "editor/SettingsFile.h"
 
 // The per-user editor settings file, "Sarnel Channel.settings" in the maker's
 // folder, shared by every instance and both plug-in modules: the default
 // window scale for instances without a chosen one, the output meter's source
-// and whether the peak readout shows. Every write is on disk when it returns.
+// and whether the peak readout shows. A file that cannot be read counts as
+// absent (every setting at its default); the file is written only when a
+// setting changes, and every write is on disk when it returns.
 // Message thread only.
 namespace norvtolm
 {
-// The settings file of the module, opened on first use and kept until the
+// The file name of the settings file, in the user's maker folder.
+constexpr const char* settingsFileName = "Sarnel Channel.settings";
+
+// The settings file of the module, read on first use and kept until the
 // module is unloaded (or the process ends).
-juce::PropertiesFile& getGlobalSettings();
+SettingsFile& getGlobalSettings();
 
 // The stored default scale, limited to 1..2 (1 when missing or not a number).
 float readDefaultScale();

@@ -1,6 +1,6 @@
 #include "editor/layout/DesignSettings.h"
 
-#include "editor/MakerFileOptions.h"
+#include "editor/PropertiesXml.h"
 #include "processor/MakerFolders.h"
 
 #include <limits>
@@ -9,11 +9,6 @@ namespace norvsum
 {
 namespace
 {
-    juce::PropertiesFile::Options layoutFileOptions (bool commonToAllUsers)
-    {
-        return norvtolm::makerFileOptions ("NorvCaldmere", "layout", "Application Support", commonToAllUsers);
-    }
-
     // A decimal integer as C's atoi reads it (leading white space, an optional
     // sign, the digits up to the first other character, 0 without digits), but
     // saturating at the limits of int where atoi's result would be undefined.
@@ -55,8 +50,8 @@ DesignSettings& DesignSettings::instance()
 // The files are read once, when the store is made: the window makes it just
 // before its first layout query.
 DesignSettings::DesignSettings (const juce::File& userLayoutFile, const juce::File& allUsersLayoutFile)
-    : allUsersLayout (allUsersLayoutFile, layoutFileOptions (true)),
-      userLayout (userLayoutFile, layoutFileOptions (false))
+    : allUsersLayout (norvtolm::readPropertiesFile (allUsersLayoutFile)),
+      userLayout (norvtolm::readPropertiesFile (userLayoutFile))
 {
     userLayout.setFallbackPropertySet (&allUsersLayout);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
 #include <juce_graphics/juce_graphics.h>
 
 #include <map>
@@ -15,7 +14,8 @@ juce::String elementIdOf (const juce::String& parameterId);
 // coordinates: an entry of the per-user layout file, else one of the all-users
 // layout file, else the built-in layout table, else the caller's fallback.
 // The layout files let a user or an installer move elements without a new
-// build; the plug-in reads them and never writes them.
+// build; the plug-in reads them and never writes them. A layout file that
+// cannot be read (editor/PropertiesXml.h) counts as absent.
 //
 // Message thread only.
 class DesignSettings
@@ -25,7 +25,7 @@ public:
     static DesignSettings& instance();
 
     // A store over the given per-user and all-users layout files, which it
-    // reads now and never writes.
+    // reads now and never writes: it holds their entries, not the files.
     DesignSettings (const juce::File& userLayoutFile, const juce::File& allUsersLayoutFile);
 
     juce::Rectangle<int> boundsFor (const juce::String& id, juce::Rectangle<int> fallback) const;
@@ -38,7 +38,7 @@ public:
     static constexpr const char* layoutFileName = "NorvCaldmere.layout";
 
 private:
-    juce::PropertiesFile allUsersLayout, userLayout;
+    juce::PropertySet allUsersLayout, userLayout;
 
     JUCE_DECLARE_NON_COPYABLE (DesignSettings)
 };

@@ -23,9 +23,7 @@ protected:
 
     static void resetUserFiles()
     {
-        auto& settings = norvtolm::getGlobalSettings();
-        settings.clear();
-        settings.saveIfNeeded();
+        norvtolm::getGlobalSettings().clear();
         getStartupDefaultFile().getParentDirectory().deleteRecursively();
     }
 

@@ -1,6 +1,8 @@
 #include "editor/EditorSettings.h"
 #include "processor/MakerFolders.h"
 
+#include <juce_data_structures/juce_data_structures.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -12,11 +14,7 @@ using namespace norvtolm;
 class EditorSettingsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        getGlobalSettings().clear();
-        getGlobalSettings().saveIfNeeded();
-    }
+    void SetUp() override { getGlobalSettings().clear(); }
 
     // What the file on disk holds now, read as another process would.
     static juce::String onDisk (const char* key)
