@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "MenuText.h"
 
 #include "editor/presets/PresetFiles.h"
 #include "processor/ParameterIds.h"
@@ -6,36 +7,6 @@
 
 namespace
 {
-// A menu as lines of text: "---" for a separator, "[text]" for a section
-// header, "text >" before a sub-menu's indented items, "(x)" for a ticked
-// item and "(-)" for a disabled one.
-void describe (const juce::PopupMenu& menu, juce::StringArray& lines, const juce::String& indent = {})
-{
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        const auto& item = it.getItem();
-
-        if (item.isSeparator)
-            lines.add (indent + "---");
-        else if (item.isSectionHeader)
-            lines.add (indent + "[" + item.text + "]");
-        else if (item.subMenu != nullptr)
-        {
-            lines.add (indent + item.text + " >");
-            describe (*item.subMenu, lines, indent + "  ");
-        }
-        else
-            lines.add (indent + item.text + (item.isTicked ? " (x)" : "") + (item.isEnabled ? "" : " (-)"));
-    }
-}
-
-juce::String describe (const juce::PopupMenu& menu)
-{
-    juce::StringArray lines;
-    describe (menu, lines);
-    return lines.joinIntoString ("\n");
-}
-
 // Runs the action of the item with this path of texts, such as "Size/175 %".
 void choose (const juce::PopupMenu& menu, const juce::String& path)
 {
@@ -131,13 +102,7 @@ TEST_F (ContextMenuTest, TicksAndUserPresetsFollowTheState)
     EXPECT_EQ (userPresets.joinIntoString ("|"), "---|.tolmpreset|My Mix|a.b");
     EXPECT_TRUE (lines.contains ("  Clear Startup Default"));
 
-    juce::StringArray ticked;
-
-    for (auto& line : lines)
-        if (line.endsWith ("(x)"))
-            ticked.add (line.trim());
-
-    EXPECT_EQ (ticked.joinIntoString ("|"), "125 % (x)|Force Mono (x)|RMS (x)|Show dB value (x)");
+    EXPECT_EQ (tickedItems (editor->buildContextMenu()), "125 % (x)|Force Mono (x)|RMS (x)|Show dB value (x)");
     EXPECT_GT (lines.indexOf ("  RMS (x)"), lines.indexOf ("  [Output]"));
 }
 

@@ -1,4 +1,6 @@
 #include "editor/layout/DesignSettings.h"
+#include "tests/editor/HostileFiles.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,43 @@ TEST (DesignSettingsTest, ReadsTheLayoutFilesOnceAndNeverWritesThem)
 
     EXPECT_FALSE (allUsersFile.getFile().exists());
     EXPECT_TRUE (userFile.getFile().loadFileAsString().contains ("5,6,7,8"));
+}
+
+// Either layout file, when it cannot be read, counts as absent and is left as
+// it is: the other file and the built-in rows apply.
+TEST (DesignSettingsTest, ALayoutFileThatCannotBeReadCountsAsAbsentAndIsNeverWritten)
+{
+    struct Role
+    {
+        const char* what;
+        bool isUserFile;
+        juce::Rectangle<int> whenAbsent;
+    };
+
+    const Role roles[] = { { "as the all-users file", false, fallback }, { "as the user file, over an all-users entry", true, { 11, 21, 31, 41 } } };
+
+    for (const auto& c : userFileCases)
+    {
+        for (const auto& role : roles)
+        {
+            SCOPED_TRACE (juce::String (c.what) + " " + role.what);
+            const juce::TemporaryFile userFile (".layout"), allUsersFile (".layout");
+            const auto& file = role.isUserFile ? userFile.getFile() : allUsersFile.getFile();
+            c.put (file);
+
+            if (role.isUserFile)
+                writeLayoutFile (allUsersFile.getFile(), "layout_tolm_compThr", "11,21,31,41");
+
+            const auto before = onDisk (file);
+            {
+                const Watchdog watchdog ("reading the layout files");
+                DesignSettings store (userFile.getFile(), allUsersFile.getFile());
+
+                EXPECT_EQ (store.boundsFor ("tolm_compThr", fallback), c.isRead ? juce::Rectangle<int> (10, 20, 88, 84) : role.whenAbsent);
+            }
+            EXPECT_TRUE (onDisk (file) == before);
+        }
+    }
 }
 
 #if JUCE_LINUX
