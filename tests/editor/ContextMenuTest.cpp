@@ -106,6 +106,27 @@ TEST_F (ContextMenuTest, TicksAndUserPresetsFollowTheState)
     EXPECT_GT (lines.indexOf ("  RMS (x)"), lines.indexOf ("  [Output]"));
 }
 
+TEST_F (ContextMenuTest, AWindowThatOpensAtADefaultSizeTicksThatSize)
+{
+    struct Case
+    {
+        float defaultScale;
+        const char* ticked;
+        int width;
+    };
+
+    const Case cases[] = { { 1.25f, "125 % (x)|Peak (x)", 588 }, { 1.5f, "150 % (x)|Peak (x)", 705 }, { 1.75f, "175 % (x)|Peak (x)", 822 }, { 2.0f, "200 % (x)|Peak (x)", 940 } };
+
+    for (auto& c : cases)
+    {
+        norvtolm::saveDefaultScale (c.defaultScale);
+        auto& window = openEditor();
+
+        EXPECT_EQ (window.getWidth(), c.width);
+        EXPECT_EQ (tickedItems (window.buildContextMenu()), c.ticked);
+    }
+}
+
 TEST_F (ContextMenuTest, NoSizeIsTickedForAScaleBetweenTheSizes)
 {
     processor.guiScale = 1.3f;
