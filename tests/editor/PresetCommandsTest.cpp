@@ -226,13 +226,37 @@ TEST_F (PresetCommandsTest, MalformedOversizedAndMissingPresetsChangeNothing)
     const auto before = processor.apvts.copyState();
 
     ASSERT_TRUE (preset ("text").replaceWithText ("not XML"));
-    ASSERT_TRUE (preset ("huge").replaceWithText ("<PARAMS>" + juce::String::repeatedString (" ", 1 << 20) + "</PARAMS>"));
+    ASSERT_TRUE (preset ("huge").replaceWithText ("<PARAMS>" + juce::String::repeatedString (" ", (int) maxUntrustedXmlFileSize) + "</PARAMS>"));
     ASSERT_TRUE (preset ("doctype").replaceWithText ("<!DOCTYPE a [<!ENTITY b \"c\">]><PARAMS/>"));
 
     for (auto name : { "text", "huge", "doctype", "missing" })
         editor->loadUserPreset (preset (name));
 
     EXPECT_TRUE (processor.apvts.copyState().isEquivalentTo (before));
+}
+
+TEST_F (PresetCommandsTest, APresetLoadsUpToTheSizeLimitAndNotAByteMore)
+{
+    // A preset of a given size in bytes that sets the fader, padded inside its root.
+    const auto presetOfSize = [] (int size)
+    {
+        const juce::String head = "<PARAMS>", tail = "<PARAM id=\"fader\" value=\"-6\"/></PARAMS>";
+        return head + juce::String::repeatedString (" ", size - head.length() - tail.length()) + tail;
+    };
+
+    const auto limit = (int) maxUntrustedXmlFileSize;
+    EXPECT_EQ (limit, 1024 * 1024);
+    const std::pair<int, float> cases[] = { { limit - 1, -6.0f }, { limit, -6.0f }, { limit + 1, 0.0f } };
+
+    for (auto& [size, fader] : cases)
+    {
+        parameter (ParameterIds::fader).setValueNotifyingHost (parameter (ParameterIds::fader).getDefaultValue());
+        ASSERT_TRUE (preset ("sized").replaceWithText (presetOfSize (size)));
+        ASSERT_EQ (preset ("sized").getSize(), size);
+
+        editor->loadUserPreset (preset ("sized"));
+        EXPECT_NEAR (rawValue (ParameterIds::fader), fader, 1.0e-4f) << size << " bytes";
+    }
 }
 
 TEST_F (PresetCommandsTest, ClosingTheWindowWhileTheDialogIsOpenWritesNothing)
