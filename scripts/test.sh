@@ -28,5 +28,18 @@ fi
 cmake -S . -B "$build" "${options[@]}"
 cmake --build "$build" -j"$(nproc)"
 
+# The tests run with a temporary folder of this run's own, which they must
+# leave empty: a test that leaves a file behind fails the run, as one left in
+# the shared temporary folder would go unseen and pile up run after run.
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$(nproc)"
+TMPDIR="$tmp" xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$(nproc)"
+
+leftovers=$(find "$tmp" -mindepth 1)
+if [ -n "$leftovers" ]; then
+    echo "The tests left these behind in the temporary folder:" >&2
+    echo "$leftovers" >&2
+    exit 1
+fi
