@@ -37,6 +37,25 @@ TEST_F (SettingsFileTest, ReadsTheEntriesAndWritesEachChangeAtOnceKeepingTheOthe
     EXPECT_EQ (written.getValue ("layout_tolm_compThr"), "10,20,88,84");
 }
 
+// JUCE's PropertiesFile parses every value with JUCE's XML parser when it
+// saves, to store one that looks like XML as an element; an entry whose value
+// holds a processing instruction followed by text would hang the save.
+TEST_F (SettingsFileTest, AChangeWritesTheOtherValuesAsTheyAreWithoutParsingThem)
+{
+    const juce::String value = "<a><?note?>x</a>";
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (file.replaceWithText ("<PROPERTIES><VALUE name=\"other\" val=\"&lt;a&gt;&lt;?note?&gt;x&lt;/a&gt;\"/></PROPERTIES>"));
+
+    SettingsFile settings (file);
+    ASSERT_EQ (settings.getValue ("other"), value);
+    {
+        const Watchdog watchdog ("writing a settings file");
+        settings.setValue ("meterSource", 1);
+    }
+
+    EXPECT_EQ (norvtolm::readPropertiesFile (file).getValue ("other"), value);
+}
+
 // Nothing is written when the object goes, at the latest when the module
 // unloads: by then the user's folder may be gone (a test's temporary home), and
 // writing would make it again.
