@@ -46,6 +46,13 @@ GuiSession::GuiSession()
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     unsetenv ("XDG_CONFIG_HOME");
 
+    // JUCE asks gsettings for the desktop's scale factor in a child process,
+    // which it waits for 200 ms at most and then leaves running. On a busy
+    // machine it outlives the program and writes dconf's cache file into the
+    // home folder after the session has deleted it, making it again. The
+    // in-memory settings backend answers the same defaults and writes nothing.
+    setenv ("GSETTINGS_BACKEND", "memory", 1);
+
     setUpXAsAGuiApplicationDoes();
     juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
 }
