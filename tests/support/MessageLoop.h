@@ -3,6 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include <functional>
+#include <memory>
 
 // The message loop in tests, which stand in for a host's: posted calls, modal
 // callbacks, timers and window events arrive only while it runs.
@@ -29,4 +30,16 @@ inline bool waitUntil (const std::function<bool()>& condition, int timeoutMillis
     }
 
     return true;
+}
+
+// Runs the message loop until every call posted before this one has run,
+// however long a loaded machine takes to get to them.
+inline bool runPostedCalls (int timeoutMilliseconds = 10000)
+{
+    auto reached = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([reached]
+                                     { *reached = true; });
+    return waitUntil ([reached]
+                      { return *reached; },
+                      timeoutMilliseconds);
 }

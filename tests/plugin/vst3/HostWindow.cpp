@@ -1,8 +1,13 @@
 #include "tests/plugin/vst3/HostWindow.h"
 
+#include "tests/support/MessageLoop.h"
+
 namespace
 {
-constexpr int closingMilliseconds = 50;
+// Rounds of the loop before the view goes: X events still on their way when a
+// round starts are read in it and answered in the next.
+constexpr int closingRounds = 3;
+constexpr int closingRoundMilliseconds = 20;
 }
 
 HostWindow::HostWindow (juce::AudioPluginInstance& instance, juce::Point<int> screenPosition)
@@ -31,9 +36,18 @@ HostWindow::~HostWindow()
     // JUCE 7's X embedding queues a call on itself for each resize of the
     // plug-in's window and does not cancel it when it goes; a window closed
     // right after a resize would crash the host. The loop runs those calls
-    // first, as it does when a user closes a window.
+    // first, as it does when a user closes a window: each round reads the X
+    // events that have arrived and then runs every call posted so far, so that
+    // a loaded machine, which gets through little of the loop in a given time,
+    // still runs them all.
     setVisible (false);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (closingMilliseconds);
+
+    for (int round = 0; round < closingRounds; ++round)
+    {
+        runMessageLoop (closingRoundMilliseconds);
+        runPostedCalls();
+    }
+
     view.reset();
 }
 
