@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages the build and the tests need, when missing,
+# and the packages named on the command line.
 set -euo pipefail
 
 packages=(
@@ -7,6 +8,7 @@ packages=(
     juce-modules-source libx11-dev libxtst-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth
+    "$@"
 )
 
 missing=()
