@@ -5,8 +5,8 @@
 #   VST3/Norv Audio Sarnel Channel.vst3       Contents/x86_64-win/Norv Audio Sarnel Channel.vst3
 #   AAX/Norv Audio Sarnel Channel.aaxplugin   Contents/x64/Norv Audio Sarnel Channel.aaxplugin
 #
-#   scripts/build-windows.sh                      the two bundles
-#   scripts/build-windows.sh --tests TARGET...    the bundles and the given test targets
+#   scripts/build-windows.sh           the two bundles
+#   scripts/build-windows.sh --tests   the bundles and the test programs that run under Wine
 #
 # Debian has no MinGW build of libpng and libjpeg: they are built from Debian's
 # source packages, fetched with a sources list of this script's own (the
@@ -21,12 +21,7 @@ prefix="$third_party/prefix"
 toolchain="$PWD/cmake/MinGW-x86_64.cmake"
 
 tests=OFF
-targets=(SarnelChannel_VST3 SarnelChannel_AAX)
-if [ "${1:-}" = "--tests" ]; then
-    tests=ON
-    shift
-    targets+=("$@")
-fi
+[ "${1:-}" = "--tests" ] && tests=ON
 
 scripts/install-deps.sh g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev binutils-mingw-w64-x86-64 wine wine64
 
@@ -98,7 +93,7 @@ fi
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DNORV_MINGW_PREFIX="$prefix" \
     -DJUCE_DIR="$(dirname "$(dpkg -L juce-modules-source | grep -m1 '/JUCEConfig.cmake$')")" \
     -DCMAKE_BUILD_TYPE=Release -DNORV_BUILD_TESTS="$tests"
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j"$(nproc)"
 
 # What a host sees of each module: its exported names, exactly, and the DLLs
 # it needs, which must all be Windows' own.

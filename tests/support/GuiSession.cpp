@@ -41,10 +41,16 @@ juce::File freshHomeFolder()
 GuiSession::GuiSession()
     : home (freshHomeFolder())
 {
+#if JUCE_WINDOWS
+    // Windows keeps per-user files in the roaming application-data folder,
+    // which no environment variable moves: under Wine, each test run has a
+    // Wine prefix of its own instead.
+#else
     // JUCE on Linux keeps per-user files under the home folder (~/.config),
     // unless XDG_CONFIG_HOME names another folder.
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     unsetenv ("XDG_CONFIG_HOME");
+#endif
 
     // JUCE asks gsettings for the desktop's scale factor in a child process,
     // which it waits for 200 ms at most and then leaves running. On a busy

@@ -36,7 +36,7 @@ class AaxModuleTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE (module.isLoaded()) << "could not load " << libraryPath();
+        ASSERT_TRUE (module.isLoaded()) << "could not load " << libraryPath() << ": " << module.failure();
         ASSERT_TRUE (module.hasEntryPoints());
 
         uint64_t version = 0;

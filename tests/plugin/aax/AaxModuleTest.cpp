@@ -12,7 +12,7 @@ TEST (AaxModuleSessionTest, HostLoadsStartsRegistersRunsShutsDownAndUnloads)
     ASSERT_FALSE (aaxhost::isInProcess (library));
 
     aaxhost::Module module (library);
-    ASSERT_TRUE (module.isLoaded()) << "could not load " << library;
+    ASSERT_TRUE (module.isLoaded()) << "could not load " << library << ": " << module.failure();
     ASSERT_TRUE (module.hasEntryPoints());
     EXPECT_FALSE (module.exports ("_Z18createPluginFilterv")) << "the module exports more than its entry points";
 
@@ -59,7 +59,7 @@ TEST (AaxModuleSessionTest, HostLoadsStartsRegistersRunsShutsDownAndUnloads)
     EXPECT_EQ (entry.shutdown(), NAX_ERROR_NOT_STARTED);
 
     module.unload();
-    EXPECT_FALSE (aaxhost::isInProcess (library)) << "the module stayed in the process after dlclose";
+    EXPECT_FALSE (aaxhost::isInProcess (library)) << "the module stayed in the process after it was unloaded";
 }
 
 TEST_F (AaxModuleTest, DescribesTheEffect)

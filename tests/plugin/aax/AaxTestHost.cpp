@@ -1,7 +1,5 @@
 #include "tests/plugin/aax/AaxTestHost.h"
 
-#include <dlfcn.h>
-
 #include <cmath>
 #include <limits>
 
@@ -14,20 +12,20 @@ std::string bundle()
 
 std::string libraryInBundle (const std::string& bundlePath)
 {
+    // Where a host looks for the library inside the bundle on each platform.
+#if defined(_WIN32)
+    constexpr auto folder = "/Contents/x64/", suffix = ".aaxplugin";
+#else
+    constexpr auto folder = "/Contents/x86_64-linux/", suffix = ".so";
+#endif
     const auto name = bundlePath.substr (bundlePath.find_last_of ('/') + 1);
     const auto stem = name.substr (0, name.find_last_of ('.'));
-    return bundlePath + "/Contents/x86_64-linux/" + stem + ".so";
+    return bundlePath + folder + stem + suffix;
 }
 
 bool isInProcess (const std::string& library)
 {
-    auto* handle = dlopen (library.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
-
-    if (handle == nullptr)
-        return false;
-
-    dlclose (handle);
-    return true;
+    return ModuleLibrary::isInProcess (library);
 }
 
 //==============================================================================
@@ -85,9 +83,9 @@ namespace
     }
 
     template <typename Function>
-    void lookUp (void* handle, const char* name, Function& function)
+    void lookUp (const ModuleLibrary& library, const char* name, Function& function)
     {
-        function = reinterpret_cast<Function> (dlsym (handle, name));
+        function = reinterpret_cast<Function> (library.symbol (name));
     }
 }
 
@@ -97,19 +95,16 @@ NaxRegistry Registration::registry()
 }
 
 //==============================================================================
-Module::Module (const std::string& library)
-    : handle (dlopen (library.c_str(), RTLD_NOW | RTLD_LOCAL))
+Module::Module (const std::string& path)
+    : library (path)
 {
-    if (handle == nullptr)
-        return;
-
-    lookUp (handle, "ACFGetSDKVersion", entry.getSdkVersion);
-    lookUp (handle, "ACFStartup", entry.startup);
-    lookUp (handle, "ACFRegisterPlugin", entry.registerPlugin);
-    lookUp (handle, "ACFRegisterComponent", entry.registerComponent);
-    lookUp (handle, "ACFGetClassFactory", entry.getClassFactory);
-    lookUp (handle, "ACFCanUnloadNow", entry.canUnloadNow);
-    lookUp (handle, "ACFShutdown", entry.shutdown);
+    lookUp (library, "ACFGetSDKVersion", entry.getSdkVersion);
+    lookUp (library, "ACFStartup", entry.startup);
+    lookUp (library, "ACFRegisterPlugin", entry.registerPlugin);
+    lookUp (library, "ACFRegisterComponent", entry.registerComponent);
+    lookUp (library, "ACFGetClassFactory", entry.getClassFactory);
+    lookUp (library, "ACFCanUnloadNow", entry.canUnloadNow);
+    lookUp (library, "ACFShutdown", entry.shutdown);
 }
 
 Module::~Module()
@@ -126,15 +121,12 @@ bool Module::hasEntryPoints() const
 
 bool Module::exports (const char* symbol) const
 {
-    return handle != nullptr && dlsym (handle, symbol) != nullptr;
+    return library.symbol (symbol) != nullptr;
 }
 
 void Module::unload()
 {
-    if (handle != nullptr)
-        dlclose (handle);
-
-    handle = nullptr;
+    library.unload();
     entry = {};
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "plugin/AaxHostInterface.h"
+#include "tests/support/ModuleLibrary.h"
 
 #include <string>
 #include <vector>
 
 // A small host for the AAX module: loads the built bundle with the platform's
-// dynamic loader, looks up the entry points, keeps copies of what the module
+// loader, looks up the entry points, keeps copies of what the module
 // registers and drives instances through the instance calls.
 namespace aaxhost
 {
@@ -59,7 +60,9 @@ public:
     Module (const Module&) = delete;
     Module& operator= (const Module&) = delete;
 
-    bool isLoaded() const { return handle != nullptr; }
+    bool isLoaded() const { return library.isLoaded(); }
+    // Why the library did not load, in the loader's words.
+    const std::string& failure() const { return library.failure(); }
     bool hasEntryPoints() const;
     bool exports (const char* symbol) const;
     void unload();
@@ -79,7 +82,7 @@ public:
     EntryPoints entry;
 
 private:
-    void* handle = nullptr;
+    ModuleLibrary library;
 };
 
 // One effect instance; destroyed with this object.

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         instance = vst3host::createInstance();
-        ASSERT_NE (instance, nullptr) << "could not load " << vst3host::bundle().getFullPathName();
+        ASSERT_NE (instance, nullptr) << "could not load " << vst3host::bundle().getFullPathName() << ": " << vst3host::loadFailure();
     }
 
     std::unique_ptr<juce::AudioPluginInstance> instance;

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         hosted = vst3host::createInstance (rate, blockSize);
-        ASSERT_NE (hosted, nullptr);
+        ASSERT_NE (hosted, nullptr) << vst3host::loadFailure();
     }
 
     // Moves a parameter, by ID and plain value, in both the hosted plug-in and the reference.

@@ -1,17 +1,47 @@
 #include "tests/plugin/vst3/Vst3TestHost.h"
+#include "tests/support/ModuleLibrary.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 
+#include <thread>
+
 namespace vst3host
 {
 namespace
 {
+    // Where the module's library lies in the bundle, and the calls around the
+    // factory that the module exports, on each platform.
+#if JUCE_WINDOWS
+    constexpr auto libraryFolder = "x86_64-win", librarySuffix = ".vst3";
+    // JUCE 7's hosting on Windows takes a module by its library, inside the bundle.
+    constexpr bool hostTakesLibrary = true;
+
+    bool enterModule (juce::DynamicLibrary& library)
+    {
+        auto entry = reinterpret_cast<bool (*)()> (library.getFunction ("InitDll"));
+        return entry != nullptr && entry();
+    }
+
+    constexpr auto exitName = "ExitDll";
+#else
+    constexpr auto libraryFolder = "x86_64-linux", librarySuffix = ".so";
+    constexpr bool hostTakesLibrary = false;
+
+    bool enterModule (juce::DynamicLibrary& library)
+    {
+        auto entry = reinterpret_cast<bool (*) (void*)> (library.getFunction ("ModuleEntry"));
+        return entry != nullptr && entry (library.getNativeHandle());
+    }
+
+    constexpr auto exitName = "ModuleExit";
+#endif
+
     juce::File moduleLibrary()
     {
-        return bundle().getChildFile ("Contents").getChildFile ("x86_64-linux").getChildFile (bundle().getFileNameWithoutExtension() + ".so");
+        return bundle().getChildFile ("Contents").getChildFile (libraryFolder).getChildFile (bundle().getFileNameWithoutExtension() + librarySuffix);
     }
 
     juce::String fromAscii (const char* text, size_t capacity)
@@ -94,11 +124,21 @@ juce::File bundle()
     return juce::File (NORV_VST3_BUNDLE);
 }
 
+juce::String loadFailure()
+{
+    const ModuleLibrary library (moduleLibrary().getFullPathName().toStdString());
+
+    if (! library.isLoaded())
+        return library.failure();
+
+    return "the library loads, but the host found no plug-in in " + bundle().getFullPathName();
+}
+
 juce::OwnedArray<juce::PluginDescription> scan()
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, bundle().getFullPathName());
+    format.findAllTypesForFile (found, (hostTakesLibrary ? moduleLibrary() : bundle()).getFullPathName());
     return found;
 }
 
@@ -122,7 +162,6 @@ std::unique_ptr<juce::AudioPluginInstance> createInstance (double sampleRate, in
 FactoryInfo readFactory()
 {
     using namespace Steinberg;
-    using EntryFunction = bool (*) (void*);
     using ExitFunction = bool (*)();
     using GetFactoryFunction = IPluginFactory* (*) ();
 
@@ -132,13 +171,15 @@ FactoryInfo readFactory()
     if (! library.open (moduleLibrary().getFullPathName()))
         return info;
 
-    auto entry = reinterpret_cast<EntryFunction> (library.getFunction ("ModuleEntry"));
-    auto exit = reinterpret_cast<ExitFunction> (library.getFunction ("ModuleExit"));
+    auto exit = reinterpret_cast<ExitFunction> (library.getFunction (exitName));
     auto getFactory = reinterpret_cast<GetFactoryFunction> (library.getFunction ("GetPluginFactory"));
-    info.hasEntryPoints = entry != nullptr && exit != nullptr && getFactory != nullptr;
+    info.hasEntryPoints = exit != nullptr && getFactory != nullptr;
 
-    if (! info.hasEntryPoints || ! entry (library.getNativeHandle()))
+    if (! info.hasEntryPoints || ! enterModule (library))
+    {
+        info.hasEntryPoints = false;
         return info;
+    }
 
     if (auto* factory = getFactory())
     {
@@ -206,7 +247,12 @@ std::map<int, double> processReadingOutputParameters (juce::AudioPluginInstance&
     data.outputs = outputs.data();
     data.outputParameterChanges = &changes;
 
-    processor->process (data);
+    // From a thread of its own, as a DAW's audio thread: on the thread the
+    // plug-in takes for its message thread, JUCE hands the meters to the
+    // controller directly rather than through the block's output changes.
+    std::thread audioThread ([&]
+                             { processor->process (data); });
+    audioThread.join();
     processor->release();
 
     for (const auto& queue : changes.queues)

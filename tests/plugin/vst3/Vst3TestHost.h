@@ -13,6 +13,10 @@ namespace vst3host
 // The bundle in the build tree.
 juce::File bundle();
 
+// Why the module does not load: the platform loader's reason for its library,
+// or that the library loads but holds no plug-in the host can see.
+juce::String loadFailure();
+
 // What the host's scanner lists for the bundle (one entry expected).
 juce::OwnedArray<juce::PluginDescription> scan();
 
@@ -32,7 +36,7 @@ struct FactoryInfo
 {
     juce::String vendor;
     std::vector<ClassInfo> classes;
-    bool hasEntryPoints = false; // ModuleEntry, ModuleExit and GetPluginFactory are exported
+    bool hasEntryPoints = false; // GetPluginFactory and the platform's entry and exit calls are exported, and the entry call succeeds
 };
 
 // Processes one block of the main bus straight through the plug-in's VST3
