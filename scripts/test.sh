@@ -4,6 +4,9 @@
 #
 #   scripts/test.sh              Release build in build/
 #   scripts/test.sh --sanitize   the same with AddressSanitizer and UBSan, in build-sanitize/
+#   scripts/test.sh --windows    the Windows modules and tests, cross-built in build-windows/
+#                                (scripts/build-windows.sh) and run under Wine, against the
+#                                Linux modules of build/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +14,51 @@ scripts/install-deps.sh
 
 build=build
 options=(-DCMAKE_BUILD_TYPE=Release -DNORV_BUILD_TESTS=ON)
+screen="-screen 0 1280x1024x24"
+
+# The Windows stage, on an X server: a fresh Wine prefix for every run, so that
+# no file of an earlier run is seen, one Wine server kept for the whole run,
+# then the Windows tests under Wine and the Linux tests that start Windows
+# programs under Wine. Every part runs; any that fails fails the stage.
+windowsTests()
+{
+    set -euo pipefail
+    # No window manager runs on the test's X server: Wine is told not to
+    # wait for one, which it otherwise does for two seconds whenever it hides
+    # a window.
+    WINEDEBUG=-all "$WINELOADER" wineboot --init \
+        && WINEDEBUG=-all "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null \
+        && "$WINESERVER" --wait \
+        || { echo "test.sh: Wine could not make a prefix in $WINEPREFIX" >&2; return 1; }
+    "$WINESERVER" --persistent=60
+    trap '"$WINESERVER" --kill' EXIT
+
+    local status=0
+    ctest --test-dir build-windows --output-on-failure --no-tests=error -j"$(nproc)" || status=1
+    ctest --test-dir build --output-on-failure --no-tests=error -L windows || status=1
+    return $status
+}
+
+if [ "${1:-}" = "--windows" ]; then
+    scripts/build-windows.sh --tests
+    cmake -S . -B "$build" "${options[@]}"
+    cmake --build "$build" -j"$(nproc)" --target windows_module_tests
+
+    # Debian's wine64 package keeps its loader and server off PATH.
+    export WINEPREFIX="$PWD/build-windows/wine-prefix" WINELOADER=/usr/lib/wine/wine64 \
+        WINESERVER=/usr/lib/wine/wineserver64 WINEDLLOVERRIDES="mscoree,mshtml="
+    if [ ! -x "$WINELOADER" ] || [ ! -x "$WINESERVER" ]; then
+        echo "test.sh: Wine is missing: no $WINELOADER or $WINESERVER (Debian's wine64 package)" >&2
+        exit 1
+    fi
+    if [ -d "$WINEPREFIX" ]; then
+        "$WINESERVER" --kill || true
+        rm -rf "$WINEPREFIX"
+    fi
+
+    xvfb-run -a -s "$screen" bash -c "$(declare -f windowsTests); windowsTests"
+    exit
+fi
 
 if [ "${1:-}" = "--sanitize" ]; then
     build=build-sanitize
@@ -30,12 +78,14 @@ cmake --build "$build" -j"$(nproc)"
 
 # The tests run with a temporary folder of this run's own, which they must
 # leave empty: a test that leaves a file behind fails the run, as one left in
-# the shared temporary folder would go unseen and pile up run after run.
+# the shared temporary folder would go unseen and pile up run after run. The
+# tests labelled "windows" need the Windows build: scripts/test.sh --windows
+# runs them.
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 cd "$build"
-TMPDIR="$tmp" xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$(nproc)"
+TMPDIR="$tmp" xvfb-run -a -s "$screen" ctest --output-on-failure -j"$(nproc)" -LE windows
 
 leftovers=$(find "$tmp" -mindepth 1)
 if [ -n "$leftovers" ]; then

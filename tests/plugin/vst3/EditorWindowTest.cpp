@@ -1,5 +1,6 @@
 #include "tests/plugin/vst3/HostWindow.h"
 #include "tests/plugin/vst3/Vst3TestHost.h"
+#include "tests/plugin/vst3/WindowPlaces.h"
 #include "tests/plugin/vst3/XScreen.h"
 
 #include "processor/ParameterIds.h"
@@ -20,15 +21,10 @@
 
 namespace
 {
-constexpr int designWidth = 470;
-constexpr int designHeight = 550;
-const juce::Point<int> windowPosition { 40, 30 };
+using namespace windowPlaces;
 
-// Where things are in the window, in its design coordinates.
 const juce::Point<float> thresholdKnob { 104.0f, 274.0f }; // the compressor's threshold, 42 x 42
 constexpr float knobSize = 42.0f;
-const juce::Point<float> compressorButton { 80.0f, 141.5f }; // "L/C"
-const juce::Point<float> emptyPanel { 390.0f, 530.0f };      // below the fader, beside the meter
 // A column through the fader's cap over the fader's whole height, left of the
 // cap's centre line and clear of the scale's numbers.
 const juce::Rectangle<float> faderColumn { 386.0f, 122.0f, 1.0f, 363.0f };
