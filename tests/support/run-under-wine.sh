@@ -4,9 +4,19 @@
 # Linux tests start Windows programs. Wine must find an X server: a program
 # that cannot run fails with a message saying why, never silently.
 #
-#   run-under-wine.sh PREFIX PROGRAM [ARGUMENTS...]
+#   run-under-wine.sh [--output FILE] PREFIX PROGRAM [ARGUMENTS...]
+#
+# What the program and Wine print goes to a file, FILE as it comes or else a
+# file of this script's shown when the program has ended: Wine's own
+# processes that the program starts (explorer, services) outlive it and would
+# keep a pipe to the caller open for as long as they run.
 set -uo pipefail
 
+output=""
+if [ "${1:-}" = "--output" ]; then
+    output=$2
+    shift 2
+fi
 prefix=$1
 shift
 # Debian's wine64 package keeps its loader here, off PATH.
@@ -14,7 +24,7 @@ loader=/usr/lib/wine/wine64
 
 fail()
 {
-    echo "run-under-wine: $*" >&2
+    echo "run-under-wine: $*" >"${output:-/dev/stderr}"
     exit 2
 }
 
@@ -29,4 +39,14 @@ fi
 # Without Wine's Mono and Gecko, which a prefix would otherwise offer to
 # download; fixme messages off, Wine's errors (a DLL that does not load) on.
 export WINEPREFIX="$prefix" WINELOADER="$loader" WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG="${WINEDEBUG:-fixme-all}"
-exec "$loader" "$@"
+
+if [ -n "$output" ]; then
+    exec "$loader" "$@" >"$output" 2>&1 </dev/null
+fi
+
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+"$loader" "$@" >"$output" 2>&1 </dev/null
+status=$?
+cat "$output"
+exit $status

@@ -2,8 +2,7 @@
 
 WineProgram::WineProgram (const juce::StringArray& arguments)
 {
-    juce::StringArray command { "/bin/sh", "-c", "output=$1; shift; exec \"$@\" >\"$output\" 2>&1", "sh",
-                                printed.getFile().getFullPathName(), NORV_WINE_RUNNER, NORV_WINE_PREFIX, NORV_WINE_HOST_TOOL };
+    juce::StringArray command { NORV_WINE_RUNNER, "--output", printed.getFile().getFullPathName(), NORV_WINE_PREFIX, NORV_WINE_HOST_TOOL };
     command.addArray (arguments);
 
     if (! process.start (command, 0))

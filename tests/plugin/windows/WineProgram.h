@@ -5,8 +5,7 @@
 // The host program of the Windows build (wine_host_tool) running under Wine,
 // in the Wine prefix of the Windows run, as the Linux side of that run starts
 // it. What it prints, and what Wine prints about it (a module that did not
-// load, no X server), goes to a file, read as it grows: Wine's own processes,
-// which outlive the program, would keep a pipe open.
+// load, no X server), goes to a file, read as it grows.
 class WineProgram
 {
 public:
