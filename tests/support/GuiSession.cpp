@@ -50,7 +50,6 @@ GuiSession::GuiSession()
     // unless XDG_CONFIG_HOME names another folder.
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     unsetenv ("XDG_CONFIG_HOME");
-#endif
 
     // JUCE asks gsettings for the desktop's scale factor in a child process,
     // which it waits for 200 ms at most and then leaves running. On a busy
@@ -58,6 +57,7 @@ GuiSession::GuiSession()
     // home folder after the session has deleted it, making it again. The
     // in-memory settings backend answers the same defaults and writes nothing.
     setenv ("GSETTINGS_BACKEND", "memory", 1);
+#endif
 
     setUpXAsAGuiApplicationDoes();
     juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
