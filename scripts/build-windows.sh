@@ -34,7 +34,8 @@ debianSources()
     site=$(apt-get indextargets --format '$(SITE) $(RELEASE) $(TARGET_OF)' | awk -v suite="$codename" '$2 == suite && $3 == "deb" { print $1; exit }')
 
     if [ -z "$site" ]; then
-        echo "build-windows: apt has no index of Debian $codename; run apt-get update" >&2
+        echo "build-windows: apt has no index of Debian $codename: no archive to fetch sources from" >&2
+        echo "build-windows: (apt-get update fetches the indexes of the machine's sources)" >&2
         exit 1
     fi
 
