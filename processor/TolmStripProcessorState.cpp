@@ -14,9 +14,16 @@ constexpr juce::uint32 stateMagic = 0x21324356;
 
 void TolmStripProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // An instance whose size the user chose saves that size, which its window
+    // has whenever it is open: a session restored and saved again without its
+    // window ever being opened keeps the chosen size instead of falling back
+    // to 1. Otherwise the scale in use is saved, which no restore reads.
+    const bool userSet = guiScaleUserSet.load();
+    const auto scale = userSet ? savedGuiScale.load() : guiScale.load();
+
     auto tree = apvts.copyState();
-    tree.setProperty ("guiScale", (double) guiScale.load(), nullptr);
-    tree.setProperty ("guiScaleUserSet", guiScaleUserSet.load(), nullptr);
+    tree.setProperty ("guiScale", (double) scale, nullptr);
+    tree.setProperty ("guiScaleUserSet", userSet, nullptr);
 
     if (auto xml = tree.createXml())
         copyXmlToBinary (*xml, destData);

@@ -99,8 +99,10 @@ TEST (StateTest, SavedStateRestoresEveryParameterAndTheScaleInANewInstance)
 {
     TolmStripProcessor original;
     moveEveryControl (original);
-    original.guiScale = 1.5f;
+    // As the Size menu leaves it.
     original.guiScaleUserSet = true;
+    original.savedGuiScale = 1.5f;
+    original.guiScale = 1.5f;
 
     juce::MemoryBlock blob;
     original.getStateInformation (blob);
@@ -115,6 +117,28 @@ TEST (StateTest, SavedStateRestoresEveryParameterAndTheScaleInANewInstance)
     EXPECT_EQ (restored.savedGuiScale.load(), 1.5f);
     EXPECT_TRUE (restored.guiScaleUserSet.load());
     EXPECT_EQ (restored.guiScale.load(), 1.0f); // the scale in use is the editor's business
+}
+
+TEST (StateTest, ARestoredSessionSavedWithoutItsWindowKeepsItsChosenSize)
+{
+    TolmStripProcessor first;
+    first.guiScaleUserSet = true;
+    first.savedGuiScale = 1.75f;
+    first.guiScale = 1.75f;
+
+    juce::MemoryBlock blob;
+    first.getStateInformation (blob);
+
+    // The host reopens the session and saves it again; the window never opens.
+    TolmStripProcessor reopened;
+    restore (reopened, blob);
+    juce::MemoryBlock savedAgain;
+    reopened.getStateInformation (savedAgain);
+
+    TolmStripProcessor third;
+    restore (third, savedAgain);
+    EXPECT_TRUE (third.guiScaleUserSet.load());
+    EXPECT_EQ (third.savedGuiScale.load(), 1.75f);
 }
 
 TEST (StateTest, RestoredScaleIsLimitedToOneToTwo)
