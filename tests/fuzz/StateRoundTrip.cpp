@@ -20,6 +20,9 @@ bool stateSurvivesArbitraryInput (TolmStripProcessor& target, TolmStripProcessor
         if (actual[i]->getValue() != expected[i]->getValue())
             return false;
 
-    return copy.savedGuiScale.load() == 1.0f // the target's editor never applied a scale
+    // The target's window never opened: a size chosen for it survives, and
+    // without one the scale in use, 1, is saved.
+    const auto expectedScale = target.guiScaleUserSet.load() ? target.savedGuiScale.load() : 1.0f;
+    return copy.savedGuiScale.load() == expectedScale
            && copy.guiScaleUserSet.load() == target.guiScaleUserSet.load();
 }
