@@ -149,8 +149,9 @@ TEST_F (Vst3SessionTest, StateSavedThroughTheHostRestoresEveryParameterAndTheSca
 {
     // A session whose user chose a larger window and moved every control.
     moveEveryControl (reference);
-    reference.guiScale = 1.5f;
     reference.guiScaleUserSet = true;
+    reference.savedGuiScale = 1.5f;
+    reference.guiScale = 1.5f;
 
     juce::MemoryBlock saved;
     reference.getStateInformation (saved);
@@ -181,10 +182,12 @@ TEST_F (Vst3SessionTest, StateSavedThroughTheHostRestoresEveryParameterAndTheSca
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "PARAMS");
     EXPECT_TRUE (xml->getBoolAttribute ("guiScaleUserSet"));
+    EXPECT_EQ (xml->getDoubleAttribute ("guiScale"), 1.5);
 
     TolmStripProcessor restoredInProcess;
     restoredInProcess.setStateInformation (component.getData(), (int) component.getSize());
     EXPECT_TRUE (restoredInProcess.guiScaleUserSet.load());
+    EXPECT_EQ (restoredInProcess.savedGuiScale.load(), 1.5f);
 }
 
 TEST_F (Vst3SessionTest, ANewInstanceStartsFromTheStartupDefault)

@@ -137,8 +137,10 @@ juce::MemoryBlock savedSession()
 {
     TolmStripProcessor user;
     moveEveryControl (user);
-    user.guiScale = sessionScale;
+    // A size chosen from the Size menu.
     user.guiScaleUserSet = true;
+    user.savedGuiScale = sessionScale;
+    user.guiScale = sessionScale;
 
     juce::MemoryBlock processorState, hostState;
     user.getStateInformation (processorState);
