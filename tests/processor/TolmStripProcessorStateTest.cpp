@@ -1,5 +1,6 @@
 #include "processor/ParameterIds.h"
 #include "processor/TolmStripProcessor.h"
+#include "tests/support/ChosenWindowSize.h"
 #include "tests/support/ParameterMoves.h"
 #include "tests/support/StateXml.h"
 
@@ -99,10 +100,7 @@ TEST (StateTest, SavedStateRestoresEveryParameterAndTheScaleInANewInstance)
 {
     TolmStripProcessor original;
     moveEveryControl (original);
-    // As the Size menu leaves it.
-    original.guiScaleUserSet = true;
-    original.savedGuiScale = 1.5f;
-    original.guiScale = 1.5f;
+    chooseWindowSize (original, 1.5f);
 
     juce::MemoryBlock blob;
     original.getStateInformation (blob);
@@ -122,9 +120,7 @@ TEST (StateTest, SavedStateRestoresEveryParameterAndTheScaleInANewInstance)
 TEST (StateTest, ARestoredSessionSavedWithoutItsWindowKeepsItsChosenSize)
 {
     TolmStripProcessor first;
-    first.guiScaleUserSet = true;
-    first.savedGuiScale = 1.75f;
-    first.guiScale = 1.75f;
+    chooseWindowSize (first, 1.75f);
 
     juce::MemoryBlock blob;
     first.getStateInformation (blob);

@@ -3,6 +3,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/TolmStripProcessor.h"
 #include "tests/support/BusLayouts.h"
+#include "tests/support/ChosenWindowSize.h"
 #include "tests/support/ParameterMoves.h"
 #include "tests/support/StateXml.h"
 #include "tests/support/TestSignals.h"
@@ -149,9 +150,7 @@ TEST_F (Vst3SessionTest, StateSavedThroughTheHostRestoresEveryParameterAndTheSca
 {
     // A session whose user chose a larger window and moved every control.
     moveEveryControl (reference);
-    reference.guiScaleUserSet = true;
-    reference.savedGuiScale = 1.5f;
-    reference.guiScale = 1.5f;
+    chooseWindowSize (reference, 1.5f);
 
     juce::MemoryBlock saved;
     reference.getStateInformation (saved);

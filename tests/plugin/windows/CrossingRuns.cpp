@@ -8,6 +8,7 @@
 #include "tests/strip/GoldenCases.h"
 #include "tests/support/BusLayouts.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/ChosenWindowSize.h"
 #include "tests/support/ParameterMoves.h"
 
 #include <cstring>
@@ -137,10 +138,7 @@ juce::MemoryBlock savedSession()
 {
     TolmStripProcessor user;
     moveEveryControl (user);
-    // A size chosen from the Size menu.
-    user.guiScaleUserSet = true;
-    user.savedGuiScale = sessionScale;
-    user.guiScale = sessionScale;
+    chooseWindowSize (user, sessionScale);
 
     juce::MemoryBlock processorState, hostState;
     user.getStateInformation (processorState);
