@@ -51,7 +51,7 @@ void KnobGroup::resized()
 
     placeMarks();
     scaleNumbers.setBounds (getLocalBounds());
-    scaleNumbers.repaint();
+    scaleNumbers.place (placedMarks);
 }
 
 void KnobGroup::placeMarks()

@@ -50,7 +50,7 @@ public:
     float centreX = 0.0f, centreY = 0.0f;
     float radius = 1.0f;
     // Paints the placed marks over the knob.
-    ScaleNumbers scaleNumbers { placedMarks };
+    ScaleNumbers scaleNumbers;
 
     // The element id: "tolm_" and the parameter ID.
     const juce::String id;

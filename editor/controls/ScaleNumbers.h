@@ -14,13 +14,23 @@ namespace norvtolm
 class ScaleNumbers : public juce::Component
 {
 public:
-    // The marks are the owner's, placed in this component's coordinates.
-    explicit ScaleNumbers (const std::vector<PlacedMark>& marks);
+    ScaleNumbers();
+
+    // Lays the numbers out at their places, in this component's coordinates,
+    // once: a repaint, at every move of the knob under them, only draws them.
+    void place (const std::vector<PlacedMark>& marks);
 
     void paint (juce::Graphics& g) override;
 
 private:
-    const std::vector<PlacedMark>& marks;
+    struct Number
+    {
+        juce::String text;
+        juce::Rectangle<float> box; // the text is centred in it
+        juce::Path ink;             // its glyphs, laid out in the box
+    };
+
+    std::vector<Number> numbers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaleNumbers)
 };
