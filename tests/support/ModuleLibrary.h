@@ -17,6 +17,9 @@ public:
 
     bool isLoaded() const noexcept { return handle != nullptr; }
 
+    // The loader's handle of the library, which some entry calls take.
+    void* nativeHandle() const noexcept { return handle; }
+
     // The loader's own words when the library did not load; empty otherwise.
     const std::string& failure() const noexcept { return loaderFailure; }
 

@@ -19,9 +19,9 @@ namespace
     // JUCE 7's hosting on Windows takes a module by its library, inside the bundle.
     constexpr bool hostTakesLibrary = true;
 
-    bool enterModule (juce::DynamicLibrary& library)
+    bool enterModule (const ModuleLibrary& library)
     {
-        auto entry = reinterpret_cast<bool (*)()> (library.getFunction ("InitDll"));
+        auto entry = reinterpret_cast<bool (*)()> (library.symbol ("InitDll"));
         return entry != nullptr && entry();
     }
 
@@ -30,10 +30,10 @@ namespace
     constexpr auto libraryFolder = "x86_64-linux", librarySuffix = ".so";
     constexpr bool hostTakesLibrary = false;
 
-    bool enterModule (juce::DynamicLibrary& library)
+    bool enterModule (const ModuleLibrary& library)
     {
-        auto entry = reinterpret_cast<bool (*) (void*)> (library.getFunction ("ModuleEntry"));
-        return entry != nullptr && entry (library.getNativeHandle());
+        auto entry = reinterpret_cast<bool (*) (void*)> (library.symbol ("ModuleEntry"));
+        return entry != nullptr && entry (library.nativeHandle());
     }
 
     constexpr auto exitName = "ModuleExit";
@@ -166,13 +166,13 @@ FactoryInfo readFactory()
     using GetFactoryFunction = IPluginFactory* (*) ();
 
     FactoryInfo info;
-    juce::DynamicLibrary library;
+    const ModuleLibrary library (moduleLibrary().getFullPathName().toStdString());
 
-    if (! library.open (moduleLibrary().getFullPathName()))
+    if (! library.isLoaded())
         return info;
 
-    auto exit = reinterpret_cast<ExitFunction> (library.getFunction (exitName));
-    auto getFactory = reinterpret_cast<GetFactoryFunction> (library.getFunction ("GetPluginFactory"));
+    auto exit = reinterpret_cast<ExitFunction> (library.symbol (exitName));
+    auto getFactory = reinterpret_cast<GetFactoryFunction> (library.symbol ("GetPluginFactory"));
     info.hasEntryPoints = exit != nullptr && getFactory != nullptr;
 
     if (! info.hasEntryPoints || ! enterModule (library))
