@@ -1,13 +1,17 @@
 #pragma once
 
+#include "editor/WindowScale.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 // Where the window tests' host puts the plug-in's window on the screen, and
-// where things are in the window, in its design coordinates.
+// where things are in the window, in its design coordinates (the window's own
+// design size).
 namespace windowPlaces
 {
-inline constexpr int designWidth = 470;
-inline constexpr int designHeight = 550;
+using norvtolm::designHeight;
+using norvtolm::designWidth;
+
 inline const juce::Point<int> windowPosition { 40, 30 };
 
 inline const juce::Point<float> compressorButton { 80.0f, 141.5f }; // "L/C"
