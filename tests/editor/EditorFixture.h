@@ -48,6 +48,20 @@ protected:
                  editor.get(), editor.get(), juce::Time::getCurrentTime(), position, juce::Time::getCurrentTime(), 1, false };
     }
 
+    // Types a name into the open Save Preset dialog and presses one of its
+    // buttons; returns once that dialog is gone (a refused name brings a new one).
+    void answerSaveDialog (const juce::String& name, const char* button = "Save")
+    {
+        auto* dialog = editor->getSavePresetWindow();
+        ASSERT_NE (dialog, nullptr);
+        const juce::Component::SafePointer<juce::AlertWindow> answered (dialog);
+        dialog->getTextEditor ("name")->setText (name);
+        dialog->triggerButtonClick (button);
+
+        EXPECT_TRUE (waitUntil ([&]
+                                { return answered == nullptr; }));
+    }
+
     juce::RangedAudioParameter& parameter (const char* id) { return *processor.apvts.getParameter (id); }
     float rawValue (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); }
 

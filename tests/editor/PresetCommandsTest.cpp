@@ -24,19 +24,6 @@ protected:
     }
 
     // Types a name into the Save Preset dialog and presses a button.
-    void answerSaveDialog (const juce::String& name, const char* button = "Save")
-    {
-        auto* dialog = editor->getSavePresetWindow();
-        ASSERT_NE (dialog, nullptr);
-        dialog->getTextEditor ("name")->setText (name);
-        dialog->triggerButtonClick (button);
-
-        // Answered once the dialog is gone (a refused name brings a new one).
-        const juce::Component::SafePointer<juce::AlertWindow> answered (dialog);
-        EXPECT_TRUE (waitUntil ([&]
-                                { return answered == nullptr; }));
-    }
-
     void moveEveryParameter()
     {
         for (auto* p : processor.getParameters())

@@ -25,26 +25,19 @@ protected:
     static juce::File roamingFolder() { return juce::File (juce::SystemStats::getEnvironmentVariable ("APPDATA", {})); }
     static juce::File makerFolder() { return roamingFolder().getChildFile ("Norv Audio"); }
 
-    // Types a name into the Save Preset dialog and saves; true when the
-    // dialog took it and closed.
+    // Saves a preset under a name through the Save Preset dialog; true when
+    // the name was taken, false when the dialog came back to refuse it (and
+    // is then closed).
     bool savePresetAs (const juce::String& name)
     {
         editor->showSavePresetDialog();
-        auto* dialog = editor->getSavePresetWindow();
-
-        if (dialog == nullptr)
-            return false;
-
-        dialog->getTextEditor ("name")->setText (name);
-        const juce::Component::SafePointer<juce::AlertWindow> answered (dialog);
-        dialog->triggerButtonClick ("Save");
-        waitUntil ([&]
-                   { return answered == nullptr; });
+        answerSaveDialog (name);
 
         if (auto* again = editor->getSavePresetWindow())
         {
             again->exitModalState (0);
-            runMessageLoop (30);
+            EXPECT_TRUE (waitUntil ([this]
+                                    { return editor->getSavePresetWindow() == nullptr; }));
             return false;
         }
 
