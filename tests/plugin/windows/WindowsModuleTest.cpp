@@ -128,22 +128,28 @@ TEST (WindowsModuleTest, WindowOpensUnderWineAndTakesAClickAndARightClick)
     XScreen screen;
     ASSERT_TRUE (screen.isOpen()) << "no X display";
 
-    // The window the program shows, at its size at scale 1; Wine may show
+    // A window shown since the list of windows given was taken, whose place
+    // on the screen passes a test; 0 when there is none. Wine may show
     // windows of its own too.
-    const auto before = screen.shownWindows();
-    WineProgram host ({ "window" });
-    const auto designSize = juce::Point<int> (windowPlaces::designWidth, windowPlaces::designHeight);
-    XScreen::WindowId window = 0;
-    const auto shownAtDesignSize = [&]
+    const auto newWindow = [&] (const auto& before, const auto& placeIsRight)
     {
         for (auto shown : screen.shownWindows())
-            if (std::find (before.begin(), before.end(), shown) == before.end()
-                && screen.bounds (shown).getBottomRight() - screen.bounds (shown).getPosition() == designSize)
-                window = shown;
+            if (std::find (before.begin(), before.end(), shown) == before.end() && placeIsRight (screen.bounds (shown)))
+                return shown;
 
-        return window != 0;
+        return XScreen::WindowId {};
     };
-    ASSERT_TRUE (waitUntil (shownAtDesignSize, 60000)) << "no window of 470 x 550: " << host.output();
+
+    // The window the program shows, at its size at scale 1.
+    const auto before = screen.shownWindows();
+    WineProgram host ({ "window" });
+    XScreen::WindowId window = 0;
+    ASSERT_TRUE (waitUntil ([&]
+                            { return (window = newWindow (before, [] (juce::Rectangle<int> place)
+                                                          { return place.getWidth() == windowPlaces::designWidth && place.getHeight() == windowPlaces::designHeight; }))
+                                     != 0; },
+                            60000))
+        << "no window of 470 x 550: " << host.output();
 
     const auto onScreen = [&] (juce::Point<float> design)
     { return screen.bounds (window).getPosition() + design.roundToInt(); };
@@ -178,12 +184,8 @@ TEST (WindowsModuleTest, WindowOpensUnderWineAndTakesAClickAndARightClick)
     const auto beforeMenu = screen.shownWindows();
     screen.click (rightClick, 3);
     EXPECT_TRUE (waitUntil ([&]
-                            {
-                                for (auto shown : screen.shownWindows())
-                                    if (std::find (beforeMenu.begin(), beforeMenu.end(), shown) == beforeMenu.end()
-                                        && screen.bounds (shown).contains (rightClick))
-                                        return true;
-
-                                return false; }))
+                            { return newWindow (beforeMenu, [&] (juce::Rectangle<int> place)
+                                                { return place.contains (rightClick); })
+                                     != 0; }))
         << "no context menu";
 }
