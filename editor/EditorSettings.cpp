@@ -19,7 +19,8 @@ SettingsFile& getGlobalSettings()
     // never deleted would stay behind on the heap at every unload, with
     // nothing left to reach it. Every change is on disk already by then, and
     // the destruction writes nothing.
-    static SettingsFile settings (userMakerFolder().getChildFile (settingsFileName));
+    static SettingsFile settings (userMakerFolder().getChildFile (settingsFileName),
+                                  { defaultScaleKey, meterSourceKey, showMeterValueKey });
     return settings;
 }
 

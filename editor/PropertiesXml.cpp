@@ -9,14 +9,20 @@ namespace
     constexpr const char* propertiesTag = "PROPERTIES";
 }
 
-juce::PropertySet readPropertiesFile (const juce::File& file)
+std::map<juce::String, juce::String> readPropertiesFile (const juce::File& file,
+                                                         const std::function<bool (const juce::String& key)>& isKnownKey)
 {
-    juce::PropertySet properties;
+    std::map<juce::String, juce::String> entries;
+    const auto xml = readUntrustedXmlFile (file);
 
-    if (const auto xml = readUntrustedXmlFile (file); xml != nullptr && xml->hasTagName (propertiesTag))
-        properties.restoreFromXml (*xml);
+    if (xml == nullptr || ! xml->hasTagName (propertiesTag))
+        return entries;
 
-    return properties;
+    for (const auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+        if (const auto key = value->getStringAttribute ("name"); value->hasAttribute ("val") && isKnownKey (key))
+            entries.insert_or_assign (key, value->getStringAttribute ("val"));
+
+    return entries;
 }
 
 bool writePropertiesFile (const juce::PropertySet& properties, const juce::File& file)

@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+#include <map>
+
 // The maker's properties files (the window's settings file and its layout
 // files) in JUCE's XML properties format: a PROPERTIES element holding one
 // VALUE element per entry, with the attributes "name" and "val".
@@ -14,10 +17,14 @@
 // (processor/UntrustedXml.h) and written with JUCE's own property-set XML.
 namespace norvtolm
 {
-// The entries of a properties file. A file that is missing, or that the
-// guarded reader refuses (too large, not strict UTF-8, not acceptable XML) or
-// that is not a properties file counts as absent: no entries.
-juce::PropertySet readPropertiesFile (const juce::File& file);
+// The entries of a properties file under the keys its reader knows, a later
+// entry under a key replacing an earlier one. Entries under other keys are
+// ignored, so that no number of them slows the reading. A file that is
+// missing, or that the guarded reader refuses (too large, not strict UTF-8,
+// not acceptable XML) or that is not a properties file counts as absent: no
+// entries.
+std::map<juce::String, juce::String> readPropertiesFile (const juce::File& file,
+                                                         const std::function<bool (const juce::String& key)>& isKnownKey);
 
 // Writes every entry of the set to the file, replacing it whole through a
 // temporary file and creating its folder when missing. False when it could

@@ -4,10 +4,11 @@
 
 namespace norvtolm
 {
-SettingsFile::SettingsFile (const juce::File& settingsFile)
-    : juce::PropertySet (readPropertiesFile (settingsFile)),
-      file (settingsFile)
+SettingsFile::SettingsFile (const juce::File& settingsFile, const juce::StringArray& knownKeys)
+    : file (settingsFile)
 {
+    getAllProperties().addMap (readPropertiesFile (file, [&knownKeys] (const juce::String& key)
+                                                   { return knownKeys.contains (key); }));
 }
 
 void SettingsFile::propertyChanged()

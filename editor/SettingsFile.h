@@ -5,8 +5,9 @@
 namespace norvtolm
 {
 // A settings file as a property set in JUCE's XML properties format: its
-// entries are read when it is made (editor/PropertiesXml.h), and the whole file
-// is written again whenever an entry changes, and only then.
+// entries under the known keys are read when it is made (editor/PropertiesXml.h),
+// and the whole file is written again, with the set's entries alone, whenever
+// an entry changes, and only then.
 //
 // So the file on disk is current when a change returns, a file that was only
 // read is never written (one that was refused stays as it is until the user
@@ -15,7 +16,7 @@ namespace norvtolm
 class SettingsFile : public juce::PropertySet
 {
 public:
-    explicit SettingsFile (const juce::File& file);
+    SettingsFile (const juce::File& file, const juce::StringArray& knownKeys);
 
 private:
     // Runs under the set's lock, so two changes never write at once.

@@ -33,6 +33,13 @@ namespace
         const auto value = negative ? -magnitude : magnitude;
         return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value);
     }
+
+    constexpr const char* layoutKeyPrefix = "layout_";
+
+    bool isLayoutKey (const juce::String& key)
+    {
+        return key.startsWith (layoutKeyPrefix);
+    }
 }
 
 juce::String elementIdOf (const juce::String& parameterId)
@@ -50,15 +57,16 @@ DesignSettings& DesignSettings::instance()
 // The files are read once, when the store is made: the window makes it just
 // before its first layout query.
 DesignSettings::DesignSettings (const juce::File& userLayoutFile, const juce::File& allUsersLayoutFile)
-    : allUsersLayout (norvtolm::readPropertiesFile (allUsersLayoutFile)),
-      userLayout (norvtolm::readPropertiesFile (userLayoutFile))
+    : layoutEntries (norvtolm::readPropertiesFile (allUsersLayoutFile, isLayoutKey))
 {
-    userLayout.setFallbackPropertySet (&allUsersLayout);
+    for (auto& [key, value] : norvtolm::readPropertiesFile (userLayoutFile, isLayoutKey))
+        layoutEntries.insert_or_assign (key, value);
 }
 
 juce::Rectangle<int> DesignSettings::boundsFor (const juce::String& id, juce::Rectangle<int> fallback) const
 {
-    const auto entry = userLayout.getValue ("layout_" + id);
+    const auto found = layoutEntries.find (layoutKeyPrefix + id);
+    const auto entry = found != layoutEntries.end() ? found->second : juce::String();
 
     if (entry.isNotEmpty())
     {

@@ -15,7 +15,8 @@ juce::String elementIdOf (const juce::String& parameterId);
 // layout file, else the built-in layout table, else the caller's fallback.
 // The layout files let a user or an installer move elements without a new
 // build; the plug-in reads them and never writes them. A layout file that
-// cannot be read (editor/PropertiesXml.h) counts as absent.
+// cannot be read (editor/PropertiesXml.h) counts as absent. Their keys are
+// "layout_" and an element id; entries under other keys are ignored.
 //
 // Message thread only.
 class DesignSettings
@@ -38,7 +39,9 @@ public:
     static constexpr const char* layoutFileName = "NorvCaldmere.layout";
 
 private:
-    juce::PropertySet allUsersLayout, userLayout;
+    // The entries of both files, the per-user file's over the all-users
+    // file's: sorted, so that any number of them is searched at once.
+    std::map<juce::String, juce::String> layoutEntries;
 
     JUCE_DECLARE_NON_COPYABLE (DesignSettings)
 };

@@ -5,6 +5,8 @@
 #include "processor/MakerFolders.h"
 #include "processor/ParameterIds.h"
 #include "processor/UntrustedXml.h"
+#include "tests/support/HostileFiles.h"
+#include "tests/support/Watchdog.h"
 
 namespace
 {
@@ -213,13 +215,31 @@ TEST_F (PresetCommandsTest, MalformedOversizedAndMissingPresetsChangeNothing)
     const auto before = processor.apvts.copyState();
 
     ASSERT_TRUE (preset ("text").replaceWithText ("not XML"));
-    ASSERT_TRUE (preset ("huge").replaceWithText ("<PARAMS>" + juce::String::repeatedString (" ", (int) maxUntrustedXmlFileSize) + "</PARAMS>"));
+    ASSERT_TRUE (preset ("huge").replaceWithText ("<PARAMS>" + juce::String::repeatedString (" ", (int) maxUntrustedXmlBytes) + "</PARAMS>"));
     ASSERT_TRUE (preset ("doctype").replaceWithText ("<!DOCTYPE a [<!ENTITY b \"c\">]><PARAMS/>"));
 
     for (auto name : { "text", "huge", "doctype", "missing" })
         editor->loadUserPreset (preset (name));
 
     EXPECT_TRUE (processor.apvts.copyState().isEquivalentTo (before));
+}
+
+// Every file of the hostile-file table as a preset: loading it ends, and sets
+// the parameters for the rows marked as read alone.
+TEST_F (PresetCommandsTest, EveryHostilePresetLoadsOrChangesNothing)
+{
+    for (const auto& c : userFileCases)
+    {
+        SCOPED_TRACE (c.what);
+        parameter (ParameterIds::lineGain).setValueNotifyingHost (parameter (ParameterIds::lineGain).getDefaultValue());
+        preset ("hostile").deleteRecursively();
+        put (c, preset ("hostile"));
+        {
+            const Watchdog watchdog (c.what, readingLimit);
+            editor->loadUserPreset (preset ("hostile"));
+        }
+        EXPECT_EQ (rawValue (ParameterIds::lineGain), c.isRead ? lineGainOfUserFile : 0.0f);
+    }
 }
 
 TEST_F (PresetCommandsTest, APresetLoadsUpToTheSizeLimitAndNotAByteMore)
@@ -231,7 +251,7 @@ TEST_F (PresetCommandsTest, APresetLoadsUpToTheSizeLimitAndNotAByteMore)
         return head + juce::String::repeatedString (" ", size - head.length() - tail.length()) + tail;
     };
 
-    const auto limit = (int) maxUntrustedXmlFileSize;
+    const auto limit = (int) maxUntrustedXmlBytes;
     EXPECT_EQ (limit, 1024 * 1024);
     const std::pair<int, float> cases[] = { { limit - 1, -6.0f }, { limit, -6.0f }, { limit + 1, 0.0f } };
 

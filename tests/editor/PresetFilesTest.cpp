@@ -85,7 +85,7 @@ TEST_F (PresetFileReadTest, RefusesMissingMalformedAndOversizedFiles)
     EXPECT_EQ (readUntrustedXmlFile (file), nullptr);
 
     // A valid tree padded past the size limit.
-    const auto padding = juce::String::repeatedString (" ", (int) maxUntrustedXmlFileSize);
+    const auto padding = juce::String::repeatedString (" ", (int) maxUntrustedXmlBytes);
     ASSERT_TRUE (file.replaceWithText ("<PARAMS><PARAM id=\"fader\" value=\"0\"/></PARAMS>" + padding));
     EXPECT_EQ (readUntrustedXmlFile (file), nullptr);
 }

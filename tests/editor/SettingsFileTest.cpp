@@ -1,6 +1,6 @@
 #include "editor/PropertiesXml.h"
 #include "editor/SettingsFile.h"
-#include "tests/editor/HostileFiles.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
@@ -18,23 +18,29 @@ protected:
 
     const juce::File folder = juce::File::createTempFile ("settings");
     const juce::File file = folder.getChildFile ("Sarnel Channel.settings");
+    const juce::StringArray knownKeys { "defaultScale", "meterSource", "showMeterValue" };
+
+    // Every entry of the file on disk, known to the settings or not.
+    std::map<juce::String, juce::String> written() const
+    {
+        return norvtolm::readPropertiesFile (file, [] (const juce::String&)
+                                             { return true; });
+    }
 };
 
-TEST_F (SettingsFileTest, ReadsTheEntriesAndWritesEachChangeAtOnceKeepingTheOthers)
+TEST_F (SettingsFileTest, ReadsTheKnownEntriesAndWritesEachChangeAtOnceWithTheOthers)
 {
     ASSERT_TRUE (folder.createDirectory());
-    userFileCases[0].put (file);
+    put (userFileCases[0], file);
 
-    SettingsFile settings (file);
+    SettingsFile settings (file, knownKeys);
     EXPECT_EQ (settings.getValue ("defaultScale"), "1.5");
     EXPECT_EQ (settings.getIntValue ("meterSource"), 3);
+    EXPECT_EQ (settings.getAllProperties().size(), 3);
 
     settings.setValue ("meterSource", 1);
-    const auto written = norvtolm::readPropertiesFile (file);
-
-    EXPECT_EQ (written.getIntValue ("meterSource"), 1);
-    EXPECT_EQ (written.getValue ("defaultScale"), "1.5");
-    EXPECT_EQ (written.getValue ("layout_tolm_compThr"), "10,20,88,84");
+    const std::map<juce::String, juce::String> expected { { "defaultScale", "1.5" }, { "meterSource", "1" }, { "showMeterValue", "1" } };
+    EXPECT_EQ (written(), expected);
 }
 
 // JUCE's PropertiesFile parses every value with JUCE's XML parser when it
@@ -44,16 +50,16 @@ TEST_F (SettingsFileTest, AChangeWritesTheOtherValuesAsTheyAreWithoutParsingThem
 {
     const juce::String value = "<a><?note?>x</a>";
     ASSERT_TRUE (folder.createDirectory());
-    ASSERT_TRUE (file.replaceWithText ("<PROPERTIES><VALUE name=\"other\" val=\"&lt;a&gt;&lt;?note?&gt;x&lt;/a&gt;\"/></PROPERTIES>"));
+    ASSERT_TRUE (file.replaceWithText ("<PROPERTIES><VALUE name=\"defaultScale\" val=\"&lt;a&gt;&lt;?note?&gt;x&lt;/a&gt;\"/></PROPERTIES>"));
 
-    SettingsFile settings (file);
-    ASSERT_EQ (settings.getValue ("other"), value);
+    SettingsFile settings (file, knownKeys);
+    ASSERT_EQ (settings.getValue ("defaultScale"), value);
     {
         const Watchdog watchdog ("writing a settings file");
         settings.setValue ("meterSource", 1);
     }
 
-    EXPECT_EQ (norvtolm::readPropertiesFile (file).getValue ("other"), value);
+    EXPECT_EQ (written()["defaultScale"], value);
 }
 
 // Nothing is written when the object goes, at the latest when the module
@@ -62,57 +68,52 @@ TEST_F (SettingsFileTest, AChangeWritesTheOtherValuesAsTheyAreWithoutParsingThem
 TEST_F (SettingsFileTest, AFileWithNothingChangedIsNeverWritten)
 {
     {
-        SettingsFile settings (file);
+        SettingsFile settings (file, knownKeys);
         settings.getDoubleValue ("defaultScale", 1.0);
     }
     EXPECT_FALSE (folder.exists());
 
     ASSERT_TRUE (folder.createDirectory());
-    userFileCases[0].put (file);
+    put (userFileCases[0], file);
     const auto before = onDisk (file);
     ASSERT_TRUE (file.setLastModificationTime (juce::Time (2001, 0, 1, 0, 0)));
     {
-        SettingsFile settings (file);
+        SettingsFile settings (file, knownKeys);
         settings.setValue ("meterSource", settings.getValue ("meterSource"));
     }
     EXPECT_EQ (onDisk (file), before);
     EXPECT_EQ (file.getLastModificationTime(), juce::Time (2001, 0, 1, 0, 0));
 }
 
-// A file that cannot be read counts as absent and stays as it is: it is not
-// repaired on opening, only replaced when a setting changes.
-TEST_F (SettingsFileTest, AFileThatCannotBeReadHasNoEntriesAndIsReplacedOnlyByAChange)
+// Every file of the hostile-file table: a file that is read gives its known
+// entries alone; one that cannot be read counts as absent. Either stays as it
+// is: it is not repaired on opening, only replaced when a setting changes.
+TEST_F (SettingsFileTest, AFileGivesItsKnownEntriesOrNoneAndIsReplacedOnlyByAChange)
 {
     ASSERT_TRUE (folder.createDirectory());
 
     for (const auto& c : userFileCases)
     {
-        if (c.isRead)
-            continue;
-
         SCOPED_TRACE (c.what);
-        c.put (file);
+        put (c, file);
         const auto before = onDisk (file);
         {
-            const Watchdog watchdog ("reading a settings file");
-            SettingsFile settings (file);
+            const Watchdog watchdog (c.what, readingLimit);
+            SettingsFile settings (file, knownKeys);
 
-            EXPECT_EQ (settings.getAllProperties().size(), 0);
+            EXPECT_EQ (settings.getAllProperties().size(), c.isRead ? 3 : 0);
+            EXPECT_EQ (settings.getValue ("defaultScale"), c.isRead ? "1.5" : "");
         }
         EXPECT_TRUE (onDisk (file) == before);
 
-        SettingsFile settings (file);
+        SettingsFile settings (file, knownKeys);
         settings.setValue ("meterSource", 2);
         EXPECT_EQ (settings.getIntValue ("meterSource"), 2);
 
         if (file.isDirectory())
             EXPECT_TRUE (onDisk (file) == before); // not written, and the change holds for the session
         else
-        {
-            auto written = norvtolm::readPropertiesFile (file);
-            EXPECT_EQ (written.getAllProperties().size(), 1);
-            EXPECT_EQ (written.getIntValue ("meterSource"), 2);
-        }
+            EXPECT_EQ (written().size(), c.isRead ? 3u : 1u);
 
         file.deleteRecursively();
     }

@@ -4,7 +4,7 @@
 #include "editor/TolmEditor.h"
 #include "editor/layout/DesignSettings.h"
 #include "processor/MakerFolders.h"
-#include "tests/editor/HostileFiles.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ TEST_P (WindowFilesTest, TheWindowOpensWithTheDefaultsUnlessTheFileIsWellFormed)
     const auto& c = userFileCases[index];
     const auto file = fileOf (kind);
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
-    c.put (file);
+    put (c, file);
     const auto before = onDisk (file);
 
     const bool settingsApply = c.isRead && kind == UserFile::settings;
@@ -72,7 +72,7 @@ TEST_P (WindowFilesTest, TheWindowOpensWithTheDefaultsUnlessTheFileIsWellFormed)
 std::string caseName (const ::testing::TestParamInfo<std::tuple<size_t, UserFile>>& info)
 {
     const auto& [index, kind] = info.param;
-    const auto what = juce::String (userFileCases[index].what).retainCharacters ("abcdefghijklmnopqrstuvwxyz ").toUpperCase().replaceCharacter (' ', '_');
+    const auto what = juce::String (userFileCases[index].what).retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789 ").toUpperCase().replaceCharacter (' ', '_');
     return juce::String (kind == UserFile::settings ? "Settings_" : "Layout_").toStdString() + what.toStdString();
 }
 

@@ -1,8 +1,11 @@
 #include "processor/ParameterIds.h"
 #include "processor/TolmStripProcessor.h"
 #include "tests/support/ChosenWindowSize.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/ParameterMoves.h"
+#include "tests/support/SmallStack.h"
 #include "tests/support/StateXml.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +214,30 @@ TEST (StateTest, MalformedDataChangesNothing)
     EXPECT_EQ (plainValue (processor, ParameterIds::lineGain), 0.0f);
 }
 
+// Every file of the hostile-file table as the text of a host's session,
+// restored on a small stack: the restore ends, and applies the rows marked as
+// read alone.
+TEST (StateTest, EveryHostileTextRestoresOnASmallStackOrChangesNothing)
+{
+    for (const auto& c : userFileCases)
+    {
+        if (c.content == nullptr)
+            continue;
+
+        SCOPED_TRACE (c.what);
+        const auto bytes = c.content();
+        const auto blob = blobWithBytes ({ static_cast<const char*> (bytes.getData()), bytes.getSize() });
+        TolmStripProcessor processor;
+        {
+            const Watchdog watchdog (c.what, readingLimit);
+            ASSERT_TRUE (runOnSmallStack ([&]
+                                          { restore (processor, blob); }));
+        }
+        EXPECT_EQ (plainValue (processor, ParameterIds::lineGain), c.isRead ? lineGainOfUserFile : 0.0f);
+        EXPECT_EQ (processor.savedGuiScale.load(), 1.0f);
+    }
+}
+
 TEST (StateTest, WellFormedTreesOfAnyRootTypeOrLengthFieldAreAccepted)
 {
     TolmStripProcessor escaped;
@@ -261,6 +288,31 @@ TEST_F (StartupDefaultTest, APartialFileAppliesWhatItHolds)
     EXPECT_EQ (plainValue (fresh, ParameterIds::compOn), 1.0f);
     EXPECT_EQ (plainValue (fresh, ParameterIds::compThr), 20.0f);
     EXPECT_EQ (fresh.savedGuiScale.load(), 1.0f);
+}
+
+// Every file of the hostile-file table as the startup default: a new instance
+// is made, from the rows marked as read or from the defaults, and the file is
+// left as it is.
+TEST_F (StartupDefaultTest, EveryHostileFileStartsANewInstanceOrLeavesTheDefaults)
+{
+    const TolmStripProcessor first; // the circuit tables, built once per process
+    const auto file = getStartupDefaultFile();
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+
+    for (const auto& c : userFileCases)
+    {
+        SCOPED_TRACE (c.what);
+        file.deleteRecursively();
+        put (c, file);
+        const auto before = onDisk (file);
+        std::unique_ptr<TolmStripProcessor> fresh;
+        {
+            const Watchdog watchdog (c.what, readingLimit);
+            fresh = std::make_unique<TolmStripProcessor>();
+        }
+        EXPECT_EQ (plainValue (*fresh, ParameterIds::lineGain), c.isRead ? lineGainOfUserFile : 0.0f);
+        EXPECT_TRUE (onDisk (file) == before);
+    }
 }
 
 TEST_F (StartupDefaultTest, MissingUnparsableOrFolderLeavesTheDefaults)

@@ -1,5 +1,5 @@
 #include "editor/layout/DesignSettings.h"
-#include "tests/editor/HostileFiles.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
@@ -95,8 +95,9 @@ TEST (DesignSettingsTest, ReadsTheLayoutFilesOnceAndNeverWritesThem)
     EXPECT_TRUE (userFile.getFile().loadFileAsString().contains ("5,6,7,8"));
 }
 
-// Either layout file, when it cannot be read, counts as absent and is left as
-// it is: the other file and the built-in rows apply.
+// Either layout file, for each file of the hostile-file table, applies when it
+// is read and counts as absent otherwise, when the other file and the built-in
+// rows apply; it is left as it is.
 TEST (DesignSettingsTest, ALayoutFileThatCannotBeReadCountsAsAbsentAndIsNeverWritten)
 {
     struct Role
@@ -115,14 +116,14 @@ TEST (DesignSettingsTest, ALayoutFileThatCannotBeReadCountsAsAbsentAndIsNeverWri
             SCOPED_TRACE (juce::String (c.what) + " " + role.what);
             const juce::TemporaryFile userFile (".layout"), allUsersFile (".layout");
             const auto& file = role.isUserFile ? userFile.getFile() : allUsersFile.getFile();
-            c.put (file);
+            put (c, file);
 
             if (role.isUserFile)
                 writeLayoutFile (allUsersFile.getFile(), "layout_tolm_compThr", "11,21,31,41");
 
             const auto before = onDisk (file);
             {
-                const Watchdog watchdog ("reading the layout files");
+                const Watchdog watchdog (c.what, readingLimit);
                 DesignSettings store (userFile.getFile(), allUsersFile.getFile());
 
                 EXPECT_EQ (store.boundsFor ("tolm_compThr", fallback), c.isRead ? juce::Rectangle<int> (10, 20, 88, 84) : role.whenAbsent);

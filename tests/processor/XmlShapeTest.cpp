@@ -1,0 +1,216 @@
+#include "processor/XmlShape.h"
+
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using xmlshape::maxEscapesPerValue;
+using xmlshape::maxNames;
+using xmlshape::maxNesting;
+
+bool isAcceptable (const std::string& text)
+{
+    return xmlshape::isAcceptable (text.data(), text.size());
+}
+
+std::string repeated (const std::string& s, int times)
+{
+    std::string result;
+
+    for (int i = 0; i < times; ++i)
+        result += s;
+
+    return result;
+}
+
+// The root and elements inside it down to the given level, the root counted
+// as the first, with the given text at the deepest level.
+std::string nested (int levels, const std::string& inner = {})
+{
+    return "<r>" + repeated ("<n>", levels - 1) + inner + repeated ("</n>", levels - 1) + "</r>";
+}
+
+// An element with the given number of attributes, each with its own name.
+std::string withAttributes (int count)
+{
+    std::string element = "<r";
+
+    for (int i = 0; i < count; ++i)
+        element += " a" + std::to_string (i) + "=\"\"";
+
+    return element + "/>";
+}
+
+std::string withValue (const std::string& value)
+{
+    return "<r v=\"" + value + "\"/>";
+}
+
+struct Case
+{
+    const char* what;
+    std::string text;
+    bool isAcceptable;
+};
+
+TEST (XmlShapeTest, TakesWellFormedElementsWithinTheLimitsAndRefusesTheRest)
+{
+    const Case cases[] = {
+        { "an empty root", "<a/>", true },
+        { "a declaration, comments and white space around the root",
+          " \n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- a -->\t<a>\n<!-- b --><![CDATA[<c><c>]]>text</a>\n", true },
+        { "attributes in either quote, with or without space between", "<a b=\"1\"c='2' d = \"3\"/>", true },
+        { "references of every form", "<a b=\"&amp;&#38;&#x26;\">&lt;&#60;&#X3c;&name;</a>", true },
+        { "what follows the root, which is never read", "<a/><?pi?><!DOCTYPE x>&", true },
+
+        { "nesting as deep as the limit", nested (maxNesting), true },
+        { "nesting one level deeper", nested (maxNesting + 1), false },
+        { "an empty element one level deeper", nested (maxNesting, "<e/>"), false },
+
+        { "as many names as the limit", withAttributes (maxNames - 1), true },
+        { "one name more", withAttributes (maxNames), false },
+        { "the same names on many elements", "<r>" + repeated ("<n a=\"1\" b=\"2\"/>", 1000) + "</r>", true },
+        { "an attribute named as its element", "<a a=\"1\"/>", true },
+        { "a repeated attribute", "<a b=\"1\" c=\"2\" b=\"3\"/>", false },
+
+        { "as many references in a value as the limit", withValue (repeated ("&#38;x", maxEscapesPerValue)), true },
+        { "one reference more", withValue (repeated ("&#38;x", maxEscapesPerValue + 1)), false },
+        { "as many characters written as references", withValue (repeated ("<>\xc3\xa9&amp;", maxEscapesPerValue / 4)), true },
+        { "one such character more", withValue (repeated ("<>\xc3\xa9&amp;", maxEscapesPerValue / 4) + "\t"), false },
+        { "plain punctuation, which is written as it is", withValue (repeated (" .,;:-()_+=?!$#@[]/|*%~{}'\\", 100)), true },
+        { "references in text, which are not limited", "<a>" + repeated ("&#38;", 10000) + "</a>", true },
+
+        { "a bare ampersand in text", "<a>a & b</a>", false },
+        { "a bare ampersand in a value", withValue ("a & b"), false },
+        { "a numeric reference without digits", "<a>&#;</a>", false },
+        { "a hexadecimal reference without digits", withValue ("&#x;"), false },
+        { "a reference cut short by the end", "<a>&#12", false },
+        { "a name that is no name", "<a>&a b;</a>", false },
+
+        { "a document type", "<!DOCTYPE a [<!ENTITY b \"c\">]><a>&b;</a>", false },
+        { "a processing instruction before the root", "<?pi?><a/>", false },
+        { "one after the declaration", "<?xml version=\"1.0\"?><?pi?><a/>", false },
+        { "one among the elements", "<a><?pi?>text</a>", false },
+        { "a declaration after a comment", "<!-- c --><?xml version=\"1.0\"?><a/>", false },
+
+        { "no element", "", false },
+        { "text only", "text", false },
+        { "a name past ASCII", "<\xc3\xa9/>", false },
+        { "a space after the opening bracket", "< a/>", false },
+        { "an unquoted value", "<a b=1/>", false },
+        { "an attribute without a value", "<a b/>", false },
+        { "a tag never closed", "<a b=\"1\"", false },
+        { "a value never closed", "<a b=\"1/>", false },
+        { "a root never closed", "<a><b/>", false },
+        { "an end tag never closed", "<a></a", false },
+        { "a comment never closed", "<a><!-- </a>", false },
+        { "a character data section never closed", "<a><![CDATA[ </a>", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (isAcceptable (c.text), c.isAcceptable) << c.what;
+}
+
+// Where a check that does not walk the text as JUCE's parser does would take
+// markup for nesting that is not there, or miss nesting that is.
+TEST (XmlShapeTest, CountsNestingAsJucesParserDescends)
+{
+    const auto tooDeep = [] (const std::string& hiding)
+    { return "<r>" + hiding + repeated ("<n>", maxNesting) + repeated ("</n>", maxNesting) + "</r>"; };
+
+    const Case cases[] = {
+        { "end tags inside a value", tooDeep ("<h v=\"</r></r>\"/>"), false },
+        { "end tags inside a comment", tooDeep ("<!-- </r></r> -->"), false },
+        { "end tags inside character data", tooDeep ("<![CDATA[</r></r>]]>"), false },
+        { "a comment's end inside its opening", tooDeep ("<!--></r>-->"), false },
+        { "a comment's opening inside a value", "<r><h v=\"<!--\"/>" + repeated ("<n>", maxNesting) + "<h v=\"-->\"/>" + repeated ("</n>", maxNesting) + "</r>", false },
+        { "start tags inside values", "<r>" + repeated ("<h v=\"<n>\"/>", 100) + "</r>", true },
+        { "start tags inside a comment", "<r><!--" + repeated ("<n>", 100) + "--></r>", true },
+        { "an end tag of any name", "<r>" + repeated ("<n></x>", 100) + "</r>", true },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (isAcceptable (c.text), c.isAcceptable) << c.what;
+}
+
+// The depth of the tree and its names, walked without recursion.
+void measure (const juce::XmlElement& root, int& depth, std::set<juce::String>& names, bool& hasRepeatedAttribute)
+{
+    std::vector<std::pair<const juce::XmlElement*, int>> pending { { &root, 1 } };
+
+    while (! pending.empty())
+    {
+        const auto [element, level] = pending.back();
+        pending.pop_back();
+        depth = std::max (depth, level);
+        names.insert (element->getTagName());
+        std::set<juce::String> attributes;
+
+        for (int i = 0; i < element->getNumAttributes(); ++i)
+        {
+            names.insert (element->getAttributeName (i));
+            hasRepeatedAttribute = hasRepeatedAttribute || ! attributes.insert (element->getAttributeName (i)).second;
+        }
+
+        for (const auto* child : element->getChildIterator())
+            if (! child->isTextElement())
+                pending.emplace_back (child, level + 1);
+    }
+}
+
+// Texts near the limits, edited at random with the pieces of markup that a
+// check could get wrong: whatever the check takes, JUCE's parser reads, to a
+// tree within the limits.
+TEST (XmlShapeTest, EditedTextsItTakesParseWithinTheLimits)
+{
+    const std::string seeds[] = {
+        nested (maxNesting - 1, "<e a=\"1\" b='&amp;'><!-- c --><![CDATA[ d ]]>e &#38; f</e>"),
+        "<?xml version=\"1.0\"?>\n<PROPERTIES>\n  <VALUE name=\"a\" val=\"1\"/>\n  <VALUE name=\"b\" val=\"2\"/>\n</PROPERTIES>\n",
+        withAttributes (maxNames - 2),
+    };
+    const char* const pieces[] = { "<n>", "</n>", "<n/>", "<!--", "-->", "<![CDATA[", "]]>", "\"", "'", "=",
+                                   " x=\"", "/>", ">", "<", "&", "&#38;", ";", "<?", "?>", "<!", " ", "<n v=\"</n>\">" };
+
+    juce::Random random (24);
+    int taken = 0;
+
+    for (int i = 0; i < 20000; ++i)
+    {
+        auto text = seeds[(size_t) random.nextInt ((int) std::size (seeds))];
+
+        for (int edits = 1 + random.nextInt (4); --edits >= 0;)
+        {
+            const auto at = (size_t) random.nextInt ((int) text.size() + 1);
+
+            if (random.nextBool())
+                text.insert (at, repeated (pieces[random.nextInt ((int) std::size (pieces))], 1 + random.nextInt (3)));
+            else
+                text.erase (at, (size_t) random.nextInt (8));
+        }
+
+        if (! isAcceptable (text))
+            continue;
+
+        ++taken;
+        const auto xml = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
+        ASSERT_NE (xml, nullptr) << text;
+
+        int depth = 0;
+        std::set<juce::String> names;
+        bool hasRepeatedAttribute = false;
+        measure (*xml, depth, names, hasRepeatedAttribute);
+
+        EXPECT_LE (depth, maxNesting) << text;
+        EXPECT_LE ((int) names.size(), maxNames) << text;
+        EXPECT_FALSE (hasRepeatedAttribute) << text;
+    }
+
+    EXPECT_GT (taken, 1000); // the edits leave enough texts whole to try
+}
+}

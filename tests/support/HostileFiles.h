@@ -1,0 +1,142 @@
+#pragma once
+
+#include "processor/ParameterIds.h"
+#include "processor/UntrustedXml.h"
+#include "processor/XmlShape.h"
+#include "tests/support/HostileXml.h"
+#include "tests/support/StateXml.h"
+
+#include <juce_core/juce_core.h>
+
+#include <chrono>
+
+// Files that another program, a sync tool, a damaged disk or a shared download
+// may leave where the plug-in reads XML from outside: the window's settings
+// file and layout files, a preset, the startup default, or a host's session.
+// One table for every such file: none of these may crash or hang the reader
+// or change what it gives, and only the rows marked as read are read at all.
+
+// Entries that each reader would take from a file it reads: for the settings
+// file a default scale, a meter source and the peak readout, for a layout file
+// a place for the compressor's threshold knob, and for a parameter tree (a
+// state, a preset, the startup default) LINE at -6 dB. Each reader ignores the
+// others' entries, so every file holds them all.
+inline const juce::String userFileEntries = "  <VALUE name=\"layout_tolm_compThr\" val=\"10,20,88,84\"/>\n"
+                                            "  <VALUE name=\"defaultScale\" val=\"1.5\"/>\n"
+                                            "  <VALUE name=\"meterSource\" val=\"3\"/>\n"
+                                            "  <VALUE name=\"showMeterValue\" val=\"1\"/>\n"
+                                            "  "
+                                            + paramElement (ParameterIds::lineGain, "value=\"-6\"") + "\n";
+
+inline constexpr float lineGainOfUserFile = -6.0f;
+
+inline juce::String wellFormedUserFile (const juce::String& padding = {})
+{
+    return hostilexml::propertiesText (userFileEntries, padding);
+}
+
+// Reading any row ends far within this on any machine, under the sanitizers
+// too, where a reader whose cost grows with a power of the input's size never
+// ends: the watchdog around each reading turns a hang into a named failure.
+inline constexpr std::chrono::seconds readingLimit { 30 };
+
+inline juce::MemoryBlock utf8 (const juce::String& text)
+{
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+
+struct UserFileCase
+{
+    const char* what;
+    bool isRead;                    // the entries of the file apply
+    juce::MemoryBlock (*content)(); // null for a folder in the file's place
+};
+
+inline const UserFileCase userFileCases[] = {
+    { "a well-formed file", true, []
+      { return utf8 (wellFormedUserFile()); } },
+
+    // JUCE's parser loops for ever on a processing instruction followed by text.
+    { "a processing instruction followed by text", false, []
+      { return utf8 ("<?xml version=\"1.0\"?><PROPERTIES>" + userFileEntries + "<?note?>x</PROPERTIES>"); } },
+
+    // JUCE's parser expands the entities of a document type without bound.
+    { "an entity-expansion document type", false, []
+      {
+          juce::String entities = "<!ENTITY e0 \"lol\">";
+
+          for (int i = 1; i < 10; ++i)
+              entities << "<!ENTITY e" << i << " \"" << juce::String::repeatedString ("&e" + juce::String (i - 1) + ";", 10) << "\">";
+
+          return utf8 ("<?xml version=\"1.0\"?>\n<!DOCTYPE PROPERTIES [" + entities + "]>\n<PROPERTIES>\n" + userFileEntries
+                       + "  <VALUE name=\"note\" val=\"&e9;\"/>\n</PROPERTIES>\n");
+      } },
+
+    { "random bytes", false, []
+      {
+          juce::Random random (21);
+          juce::MemoryBlock bytes (4096);
+
+          for (size_t i = 0; i < bytes.getSize(); ++i)
+              bytes[i] = (char) random.nextInt (256);
+
+          return bytes;
+      } },
+
+    { "a file cut short", false, []
+      {
+          const auto whole = wellFormedUserFile();
+          return utf8 (whole.substring (0, whole.indexOf ("showMeterValue")));
+      } },
+
+    // One byte more than the reader takes, well-formed otherwise.
+    { "a file over the size limit", false, []
+      { return utf8 (wellFormedUserFile (juce::String::repeatedString (" ", maxUntrustedXmlBytes + 1 - (int) wellFormedUserFile().getNumBytesAsUTF8()))); } },
+
+    // JUCE's parser descends once per level on the caller's stack.
+    { "elements nested as deep as the reader takes", true, []
+      { return utf8 (hostilexml::nestedText (userFileEntries, xmlshape::maxNesting, true)); } },
+    { "elements nested one level deeper", false, []
+      { return utf8 (hostilexml::nestedText (userFileEntries, xmlshape::maxNesting + 1, true)); } },
+    { "elements nested 30000 deep", false, []
+      { return utf8 (hostilexml::nestedText (userFileEntries, 30000, true)); } },
+    { "elements nested 150000 deep and never closed", false, []
+      { return utf8 (hostilexml::nestedText (userFileEntries, 150000, false)); } },
+
+    // A check of repeated attributes by index costs the cube of their number.
+    { "100000 attributes on one element", false, []
+      { return utf8 (hostilexml::manyAttributesText (userFileEntries, 100000)); } },
+
+    // A property set looks each of its keys up in a list as it fills it.
+    { "30000 entries", true, []
+      { return utf8 (hostilexml::manyEntriesText (userFileEntries, 30000)); } },
+
+    // JUCE's parser copies an attribute value so far at each reference in it.
+    { "100000 references in one value", false, []
+      { return utf8 (hostilexml::manyReferencesText (userFileEntries, 100000)); } },
+
+    { "a folder in its place", false, nullptr },
+};
+
+// Puts the row's file at a path whose folder exists.
+inline void put (const UserFileCase& c, const juce::File& file)
+{
+    if (c.content == nullptr)
+    {
+        file.createDirectory();
+        return;
+    }
+
+    const auto bytes = c.content();
+    file.replaceWithData (bytes.getData(), bytes.getSize());
+}
+
+// What lies at a path, to tell whether anything was written there.
+inline juce::String onDisk (const juce::File& file)
+{
+    if (file.isDirectory())
+        return "a folder";
+
+    juce::MemoryBlock bytes;
+    return file.loadFileAsData (bytes) ? bytes.toBase64Encoding() : "nothing";
+}
