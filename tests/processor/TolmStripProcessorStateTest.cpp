@@ -28,12 +28,7 @@ juce::MemoryBlock blobWithText (const juce::String& text, juce::int32 declaredLe
 // A blob around raw bytes that need not be valid text.
 juce::MemoryBlock blobWithBytes (const std::string& bytes)
 {
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt ((int) bytes.size());
-    out.write (bytes.data(), bytes.size());
-    out.writeByte (0);
-    return out.getMemoryBlock();
+    return stateBlobAround (bytes.data(), bytes.size());
 }
 
 juce::MemoryBlock blobWithText (const juce::String& text)
@@ -226,7 +221,7 @@ TEST (StateTest, EveryHostileTextRestoresOnASmallStackOrChangesNothing)
 
         SCOPED_TRACE (c.what);
         const auto bytes = c.content();
-        const auto blob = blobWithBytes ({ static_cast<const char*> (bytes.getData()), bytes.getSize() });
+        const auto blob = stateBlobAround (bytes.getData(), bytes.getSize());
         TolmStripProcessor processor;
         {
             const Watchdog watchdog (c.what, readingLimit);

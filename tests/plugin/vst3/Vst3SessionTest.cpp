@@ -4,9 +4,11 @@
 #include "processor/TolmStripProcessor.h"
 #include "tests/support/BusLayouts.h"
 #include "tests/support/ChosenWindowSize.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/ParameterMoves.h"
 #include "tests/support/StateXml.h"
 #include "tests/support/TestSignals.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -204,4 +206,43 @@ TEST_F (Vst3SessionTest, ANewInstanceStartsFromTheStartupDefault)
     const auto* fader = fresh->getParameters()[reference.apvts.getParameter (ParameterIds::fader)->getParameterIndex()];
     EXPECT_EQ (compOn->getValue(), 1.0f);
     EXPECT_EQ (fader->getCurrentValueAsText(), "-10.00");
+}
+
+// Every file of the hostile-file table as a session's state and as the
+// startup default, through the module: the restore and the creation of an
+// instance end, with LINE from the rows marked as read alone.
+TEST_F (Vst3SessionTest, EveryHostileStateAndStartupDefaultLoadsOrLeavesTheDefaults)
+{
+    const auto lineGainOf = [this] (juce::AudioPluginInstance& instance)
+    {
+        const auto* parameter = reference.apvts.getParameter (ParameterIds::lineGain);
+        return parameter->convertFrom0to1 (instance.getParameters()[parameter->getParameterIndex()]->getValue());
+    };
+
+    const auto file = getStartupDefaultFile();
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+
+    for (const auto& c : userFileCases)
+    {
+        SCOPED_TRACE (c.what);
+        const Watchdog watchdog (c.what, readingLimit);
+        const auto expected = c.isRead ? lineGainOfUserFile : 0.0f;
+
+        file.deleteRecursively();
+        put (c, file);
+        auto fresh = vst3host::createInstance (rate, blockSize);
+        ASSERT_NE (fresh, nullptr);
+        EXPECT_NEAR (lineGainOf (*fresh), expected, 1e-4f) << "as the startup default";
+
+        if (c.content == nullptr)
+            continue;
+
+        const auto text = c.content();
+        const auto state = vst3host::hostStateWithComponent (stateBlobAround (text.getData(), text.getSize()));
+        hosted->setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_NEAR (lineGainOf (*hosted), expected, 1e-4f) << "as a session's state";
+        hostedParameter (ParameterIds::lineGain).setValueNotifyingHost (hostedParameter (ParameterIds::lineGain).getDefaultValue());
+    }
+
+    file.deleteRecursively();
 }
