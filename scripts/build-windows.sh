@@ -13,6 +13,8 @@
 # machine's apt configuration stays as it is), and kept in
 # build-windows/third-party between runs.
 set -euo pipefail
+# A command that fails inside $(...) stops the script too.
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 
 build=build-windows
@@ -21,7 +23,15 @@ prefix="$third_party/prefix"
 toolchain="$PWD/cmake/MinGW-x86_64.cmake"
 
 tests=OFF
-[ "${1:-}" = "--tests" ] && tests=ON
+case "$#:${1:-}" in
+    0:) ;;
+    1:--tests) tests=ON ;;
+    *)
+        echo "build-windows: unknown option in \"$*\"" >&2
+        echo "usage: scripts/build-windows.sh [--tests]" >&2
+        exit 2
+        ;;
+esac
 
 scripts/install-deps.sh g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev binutils-mingw-w64-x86-64 wine wine64
 
@@ -43,21 +53,48 @@ debianSources()
     echo "deb-src ${options}$site $codename main"
 }
 
-# Unpacks Debian's source of a package in third-party/src and prints its folder.
+# apt-get with a sources list, lists and cache of this script's own.
+apt="$third_party/apt"
+privateApt()
+{
+    local options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
+                   -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
+    [ "$(id -u)" -eq 0 ] && options+=(-o APT::Sandbox::User=root)
+    apt-get "${options[@]}" -qq "$@"
+}
+
+# Fetches the lists; the stamp tells when (apt dates the lists themselves by
+# the archive's dates).
+updateLists()
+{
+    privateApt update || { echo "build-windows: apt could not fetch the source lists of Debian's archive" >&2; exit 1; }
+    touch "$apt/lists.stamp"
+}
+
+# Unpacks Debian's source of a package in third-party/src and names its folder
+# in $fetched. The lists are fetched when there are none, and once more when a
+# fetch fails with lists more than a day old.
 fetchSource()
 {
-    local package=$1 apt="$third_party/apt"
+    local package=$1
     mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d" "$third_party/src"
     debianSources >"$apt/sources.list"
 
-    local private=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
-                   -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
-    [ "$(id -u)" -eq 0 ] && private+=(-o APT::Sandbox::User=root)
+    [ -f "$apt/lists.stamp" ] || updateLists
 
-    [ -n "$(ls -A "$apt/lists" | grep -v partial)" ] || apt-get "${private[@]}" -qq update >&2
-    rm -rf "$third_party/src/$package"[-_]*
-    (cd "$third_party/src" && apt-get "${private[@]}" -qq source "$package" >&2)
-    find "$third_party/src" -mindepth 1 -maxdepth 1 -type d -name "$package-*" | sort | tail -n1
+    if ! (rm -rf "$third_party/src/$package"[-_]* && cd "$third_party/src" && privateApt source "$package"); then
+        if [ -n "$(find "$apt/lists.stamp" -mmin -1440)" ]; then
+            echo "build-windows: apt could not fetch the source of $package from Debian's archive" >&2
+            exit 1
+        fi
+
+        echo "build-windows: the source lists are more than a day old: fetching them again" >&2
+        updateLists
+        fetchSource "$package"
+        return
+    fi
+
+    fetched=$(find "$third_party/src" -mindepth 1 -maxdepth 1 -type d -name "$package-*" | sort | tail -n1)
 }
 
 # Configures, builds and installs a CMake project of a third-party library into the prefix.
@@ -73,8 +110,8 @@ buildLibrary()
 
 if [ ! -f "$prefix/lib/libpng16.a" ]; then
     echo "build-windows: building libpng from Debian's source"
-    source=$(fetchSource libpng1.6)
-    buildLibrary libpng "$source" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+    fetchSource libpng1.6
+    buildLibrary libpng "$fetched" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
     # Linked statically, libpng needs zlib after it on the command line: a
     # plain requirement puts it there, where the private one would not count.
     sed -i 's/^Requires.private: zlib$/Requires: zlib/' "$prefix/lib/pkgconfig/libpng16.pc"
@@ -82,12 +119,12 @@ fi
 
 if [ ! -f "$prefix/lib/libjpeg.a" ]; then
     echo "build-windows: building libjpeg-turbo from Debian's source"
-    source=$(fetchSource libjpeg-turbo)
+    fetchSource libjpeg-turbo
     # No SIMD code: the plug-in never decodes a JPEG, and it would need nasm.
-    buildLibrary libjpeg "$source" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
+    buildLibrary libjpeg "$fetched" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
     # JUCE's JPEG code reads libjpeg's internal header, and includes jpeglib.h
     # after <windows.h>, whose own "boolean" would otherwise hide libjpeg's.
-    cp "$source/jpegint.h" "$prefix/include/"
+    cp "$fetched/jpegint.h" "$prefix/include/"
     sed -i '/^#ifndef __RPCNDR_H__/,/^#endif/{/^#ifndef __RPCNDR_H__/d;/^#endif/d}' "$prefix/include/jconfig.h"
 fi
 

@@ -10,6 +10,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+case "$#:${1:-}" in
+    0: | 1:--sanitize | 1:--windows) ;;
+    *)
+        echo "test.sh: unknown option in \"$*\"" >&2
+        echo "usage: scripts/test.sh [--sanitize | --windows]" >&2
+        exit 2
+        ;;
+esac
+
 scripts/install-deps.sh
 
 build=build
