@@ -40,3 +40,58 @@ function(norv_add_juce_library name)
     target_include_directories(${name} INTERFACE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
     target_compile_definitions(${name} INTERFACE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
 endfunction()
+
+# JUCE 7.0.5's VST3 client layer finds a private section of its own at the end
+# of a session's state by a size written there, which it never checks: a size
+# larger than the state sends it, and the processor after it, to read outside
+# the state, and the host crashes. It also parses that section as a value
+# tree, descending once per nested tree, whatever its size. The layer is
+# compiled from a copy that checks both: a section that does not fit in the
+# state makes the state one the plug-in cannot read, ignored as a whole, and
+# one larger than any JUCE writes (some 30 bytes) is not parsed. The build
+# stops when the layer is not the one these changes are made for.
+function(norv_check_vst3_private_state_section)
+    get_target_property(module_path juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
+    set(client "${module_path}/juce_audio_plugin_client")
+    file(READ "${client}/VST3/juce_VST3_Wrapper.cpp" layer)
+
+    set(unchecked_size "size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);")
+    set(checked_size "if (size < jucePrivDataIdentifierSize + 2 * sizeof (uint64) || privateDataSize > size - jucePrivDataIdentifierSize - 2 * sizeof (uint64)) return; ${unchecked_size}")
+    set(unbounded_parse "if (privateDataSize > 0)")
+    set(bounded_parse "if (privateDataSize > 0 && privateDataSize <= 256)")
+
+    foreach(line IN ITEMS "${unchecked_size}" "${unbounded_parse}")
+        string(REPLACE "${line}" "" without "${layer}")
+        string(LENGTH "${layer}" length)
+        string(LENGTH "${without}" lengthWithout)
+        string(LENGTH "${line}" lineLength)
+        math(EXPR count "(${length} - ${lengthWithout}) / ${lineLength}")
+        if(NOT count EQUAL 1)
+            message(FATAL_ERROR "JUCE's VST3 client layer in ${client} is not the one whose state reading this build checks: "
+                                "\"${line}\" appears ${count} times, not once")
+        endif()
+    endforeach()
+
+    string(REPLACE "${unchecked_size}" "${checked_size}" layer "${layer}")
+    string(REPLACE "${unbounded_parse}" "${bounded_parse}" layer "${layer}")
+
+    # Written only when it changes, so that the layer is not compiled again
+    # at every configuration.
+    set(copy "${CMAKE_BINARY_DIR}/juce_vst3_client/juce_VST3_Wrapper.cpp")
+    set(written "")
+    if(EXISTS "${copy}")
+        file(READ "${copy}" written)
+    endif()
+    if(NOT written STREQUAL layer)
+        file(WRITE "${copy}" "${layer}")
+    endif()
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${client}/VST3/juce_VST3_Wrapper.cpp")
+
+    # The copy's own includes ("../utility/...") are found from the layer's folder.
+    get_target_property(sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
+    list(TRANSFORM sources REPLACE ".*/juce_audio_plugin_client_VST3\\.cpp$" "${copy}")
+    set_target_properties(juce_audio_plugin_client_VST3 PROPERTIES INTERFACE_SOURCES "${sources}")
+    target_include_directories(juce_audio_plugin_client_VST3 INTERFACE "${client}/VST3")
+endfunction()
+
+norv_check_vst3_private_state_section()

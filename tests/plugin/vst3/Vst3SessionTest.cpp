@@ -246,3 +246,52 @@ TEST_F (Vst3SessionTest, EveryHostileStateAndStartupDefaultLoadsOrLeavesTheDefau
 
     file.deleteRecursively();
 }
+
+// JUCE's VST3 layer ends the state it saves with a private section of its own
+// (a value tree, then its size and a name) and looks for one in every state it
+// is given. A section whose size does not fit in the state makes a state the
+// plug-in cannot read, which changes nothing; a fitting section larger than
+// any JUCE writes is not read, whatever it holds, and the state before it is.
+TEST_F (Vst3SessionTest, AStateWhosePrivateSectionDoesNotFitChangesNothing)
+{
+    const auto text = wellFormedUserFile();
+    const auto blob = stateBlobAround (text.toRawUTF8(), text.getNumBytesAsUTF8());
+
+    // A hundred thousand value trees, each the only child of the one before.
+    juce::MemoryOutputStream deepTrees;
+    for (int i = 0; i < 100000; ++i)
+    {
+        deepTrees.writeString ("n");
+        deepTrees.writeCompressedInt (0);
+        deepTrees.writeCompressedInt (1);
+    }
+
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock section;
+        juce::uint64 sizeWritten;
+        bool isRead;
+    } cases[] = {
+        { "a size far past the state", {}, (juce::uint64 (1) << 40) + 0x7ff00000, false },
+        { "a size one byte past the state", juce::MemoryBlock (8), blob.getSize() + 8 + 1, false },
+        { "nested value trees", deepTrees.getMemoryBlock(), deepTrees.getDataSize(), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::MemoryOutputStream state;
+        state << blob;
+        state.writeInt64 (0);
+        state << c.section;
+        state.writeInt64 ((juce::int64) c.sizeWritten);
+        state << "JUCEPrivateData";
+
+        const auto hostState = vst3host::hostStateWithComponent (state.getMemoryBlock());
+        hosted->setStateInformation (hostState.getData(), (int) hostState.getSize());
+
+        const auto* lineGain = reference.apvts.getParameter (ParameterIds::lineGain);
+        EXPECT_NEAR (lineGain->convertFrom0to1 (hostedParameter (ParameterIds::lineGain).getValue()), c.isRead ? lineGainOfUserFile : 0.0f, 1e-4f) << c.what;
+        hostedParameter (ParameterIds::lineGain).setValueNotifyingHost (lineGain->getDefaultValue());
+    }
+}
