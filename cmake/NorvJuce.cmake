@@ -61,14 +61,11 @@ function(norv_check_vst3_private_state_section)
     set(bounded_parse "if (privateDataSize > 0 && privateDataSize <= 256)")
 
     foreach(line IN ITEMS "${unchecked_size}" "${unbounded_parse}")
-        string(REPLACE "${line}" "" without "${layer}")
-        string(LENGTH "${layer}" length)
-        string(LENGTH "${without}" lengthWithout)
-        string(LENGTH "${line}" lineLength)
-        math(EXPR count "(${length} - ${lengthWithout}) / ${lineLength}")
-        if(NOT count EQUAL 1)
+        string(FIND "${layer}" "${line}" first)
+        string(FIND "${layer}" "${line}" last REVERSE)
+        if(first EQUAL -1 OR NOT first EQUAL last)
             message(FATAL_ERROR "JUCE's VST3 client layer in ${client} is not the one whose state reading this build checks: "
-                                "\"${line}\" appears ${count} times, not once")
+                                "\"${line}\" is not in it exactly once")
         endif()
     endforeach()
 

@@ -61,7 +61,6 @@ bool isValidUtf8 (const juce::uint8* bytes, int length)
 
     return true;
 }
-
 }
 
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const char* bytes, int length)

@@ -177,9 +177,13 @@ namespace
                     return false;
 
                 const auto index = indexOf (readName());
-                const auto bit = std::uint64_t (1) << (index < 0 ? 0 : index);
 
-                if (index < 0 || (attributesSeen & bit) != 0)
+                if (index < 0)
+                    return false;
+
+                const auto bit = std::uint64_t (1) << index;
+
+                if ((attributesSeen & bit) != 0)
                     return false;
 
                 attributesSeen |= bit;
