@@ -3,7 +3,6 @@
 #include "tests/support/ChosenWindowSize.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/ParameterMoves.h"
-#include "tests/support/SmallStack.h"
 #include "tests/support/StateXml.h"
 #include "tests/support/Watchdog.h"
 
@@ -17,12 +16,7 @@ namespace
 {
 juce::MemoryBlock blobWithText (const juce::String& text, juce::int32 declaredLength, juce::uint32 magic = 0x21324356)
 {
-    juce::MemoryOutputStream out;
-    out.writeInt ((int) magic);
-    out.writeInt (declaredLength);
-    out << text;
-    out.writeByte (0);
-    return out.getMemoryBlock();
+    return stateBlobAround (text.toRawUTF8(), text.getNumBytesAsUTF8(), declaredLength, magic);
 }
 
 // A blob around raw bytes that need not be valid text.
@@ -223,11 +217,8 @@ TEST (StateTest, EveryHostileTextRestoresOnASmallStackOrChangesNothing)
         const auto bytes = c.content();
         const auto blob = stateBlobAround (bytes.getData(), bytes.getSize());
         TolmStripProcessor processor;
-        {
-            const Watchdog watchdog (c.what, readingLimit);
-            ASSERT_TRUE (runOnSmallStack ([&]
-                                          { restore (processor, blob); }));
-        }
+        ASSERT_TRUE (readsOnSmallStack (c, [&]
+                                        { restore (processor, blob); }));
         EXPECT_EQ (plainValue (processor, ParameterIds::lineGain), c.isRead ? lineGainOfUserFile : 0.0f);
         EXPECT_EQ (processor.savedGuiScale.load(), 1.0f);
     }

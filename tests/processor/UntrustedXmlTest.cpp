@@ -1,7 +1,5 @@
 #include "processor/UntrustedXml.h"
 #include "tests/support/HostileFiles.h"
-#include "tests/support/SmallStack.h"
-#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +24,8 @@ TEST (UntrustedXmlTest, EveryHostileFileIsReadOnASmallStackOrRefused)
         SCOPED_TRACE (c.what);
         const auto bytes = c.content();
         bool isRead = false;
-        {
-            const Watchdog watchdog (c.what, readingLimit);
-            ASSERT_TRUE (runOnSmallStack ([&]
-                                          { isRead = parseUntrustedXml (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()) != nullptr; }));
-        }
+        ASSERT_TRUE (readsOnSmallStack (c, [&]
+                                        { isRead = parseUntrustedXml (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()) != nullptr; }));
         EXPECT_EQ (isRead, c.isRead);
     }
 }

@@ -4,7 +4,9 @@
 #include "processor/UntrustedXml.h"
 #include "processor/XmlShape.h"
 #include "tests/support/HostileXml.h"
+#include "tests/support/SmallStack.h"
 #include "tests/support/StateXml.h"
+#include "tests/support/Watchdog.h"
 
 #include <juce_core/juce_core.h>
 
@@ -129,6 +131,14 @@ inline void put (const UserFileCase& c, const juce::File& file)
 
     const auto bytes = c.content();
     file.replaceWithData (bytes.getData(), bytes.getSize());
+}
+
+// Runs a reading of the row on a small stack, under the watchdog's limit; false
+// when no such thread could be started.
+inline bool readsOnSmallStack (const UserFileCase& c, std::function<void()> reading)
+{
+    const Watchdog watchdog (c.what, readingLimit);
+    return runOnSmallStack (std::move (reading));
 }
 
 // What lies at a path, to tell whether anything was written there.

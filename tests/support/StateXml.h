@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 // One parameter's element in a saved parameter tree, with the given attributes
 // after its ID.
 inline juce::String paramElement (const char* id, const juce::String& attributes)
@@ -10,12 +12,13 @@ inline juce::String paramElement (const char* id, const juce::String& attributes
 }
 
 // A state blob as the processor writes one (the magic, the text's length, the
-// text and a zero byte), around bytes of text that need not be valid.
-inline juce::MemoryBlock stateBlobAround (const void* text, size_t size)
+// text and a zero byte), around bytes of text that need not be valid; the
+// length and the magic written may be given otherwise.
+inline juce::MemoryBlock stateBlobAround (const void* text, size_t size, std::optional<juce::int32> lengthWritten = {}, juce::uint32 magic = 0x21324356)
 {
     juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt ((int) size);
+    out.writeInt ((int) magic);
+    out.writeInt (lengthWritten.value_or ((juce::int32) size));
     out.write (text, size);
     out.writeByte (0);
     return out.getMemoryBlock();

@@ -45,6 +45,18 @@ protected:
         return *hosted->getParameters()[reference.apvts.getParameter (id)->getParameterIndex()];
     }
 
+    // LINE's plain value in an instance of the module, as the hostile files set it.
+    float lineGainOf (juce::AudioPluginInstance& instance) const
+    {
+        const auto* lineGain = reference.apvts.getParameter (ParameterIds::lineGain);
+        return lineGain->convertFrom0to1 (instance.getParameters()[lineGain->getParameterIndex()]->getValue());
+    }
+
+    void resetHostedLineGain()
+    {
+        hostedParameter (ParameterIds::lineGain).setValueNotifyingHost (hostedParameter (ParameterIds::lineGain).getDefaultValue());
+    }
+
     void prepareBoth (const juce::AudioProcessor::BusesLayout& layout)
     {
         ASSERT_TRUE (hosted->setBusesLayout (layout));
@@ -213,12 +225,6 @@ TEST_F (Vst3SessionTest, ANewInstanceStartsFromTheStartupDefault)
 // instance end, with LINE from the rows marked as read alone.
 TEST_F (Vst3SessionTest, EveryHostileStateAndStartupDefaultLoadsOrLeavesTheDefaults)
 {
-    const auto lineGainOf = [this] (juce::AudioPluginInstance& instance)
-    {
-        const auto* parameter = reference.apvts.getParameter (ParameterIds::lineGain);
-        return parameter->convertFrom0to1 (instance.getParameters()[parameter->getParameterIndex()]->getValue());
-    };
-
     const auto file = getStartupDefaultFile();
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
 
@@ -241,7 +247,7 @@ TEST_F (Vst3SessionTest, EveryHostileStateAndStartupDefaultLoadsOrLeavesTheDefau
         const auto state = vst3host::hostStateWithComponent (stateBlobAround (text.getData(), text.getSize()));
         hosted->setStateInformation (state.getData(), (int) state.getSize());
         EXPECT_NEAR (lineGainOf (*hosted), expected, 1e-4f) << "as a session's state";
-        hostedParameter (ParameterIds::lineGain).setValueNotifyingHost (hostedParameter (ParameterIds::lineGain).getDefaultValue());
+        resetHostedLineGain();
     }
 
     file.deleteRecursively();
@@ -290,8 +296,7 @@ TEST_F (Vst3SessionTest, AStateWhosePrivateSectionDoesNotFitChangesNothing)
         const auto hostState = vst3host::hostStateWithComponent (state.getMemoryBlock());
         hosted->setStateInformation (hostState.getData(), (int) hostState.getSize());
 
-        const auto* lineGain = reference.apvts.getParameter (ParameterIds::lineGain);
-        EXPECT_NEAR (lineGain->convertFrom0to1 (hostedParameter (ParameterIds::lineGain).getValue()), c.isRead ? lineGainOfUserFile : 0.0f, 1e-4f) << c.what;
-        hostedParameter (ParameterIds::lineGain).setValueNotifyingHost (lineGain->getDefaultValue());
+        EXPECT_NEAR (lineGainOf (*hosted), c.isRead ? lineGainOfUserFile : 0.0f, 1e-4f) << c.what;
+        resetHostedLineGain();
     }
 }
