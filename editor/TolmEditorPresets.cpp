@@ -2,6 +2,7 @@
 
 #include "editor/EditorSettings.h"
 #include "editor/presets/PresetFiles.h"
+#include "processor/ParameterTreeReader.h"
 #include "processor/UntrustedXml.h"
 
 // The preset and startup-default commands of the context menu. The parameter
@@ -72,7 +73,7 @@ void TolmEditor::savePresetDialogFinished (int result)
 void TolmEditor::loadUserPreset (const juce::File& file)
 {
     if (const auto xml = readUntrustedXmlFile (file))
-        processorRef.apvts.replaceState (juce::ValueTree::fromXml (*xml));
+        processorRef.apvts.replaceState (readParameterTree (*xml, processorRef.apvts));
 }
 
 void TolmEditor::applyFactoryPreset (const norvtolm::FactoryPreset& preset)

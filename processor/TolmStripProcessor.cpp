@@ -1,6 +1,7 @@
 #include "processor/TolmStripProcessor.h"
 
 #include "processor/ParameterIds.h"
+#include "processor/ParameterTreeReader.h"
 
 // The processor's audio side (preparation, the audio callback and metering)
 // lives in TolmStripProcessorAudio.cpp, its state in TolmStripProcessorState.cpp.
@@ -18,7 +19,7 @@ TolmStripProcessor::TolmStripProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
                                 .withInput ("Sidechain", juce::AudioChannelSet::mono(), false)),
-      apvts (*this, nullptr, "PARAMS", createParameterLayout())
+      apvts (*this, nullptr, parameterTreeType, createParameterLayout())
 {
     grCompParam = meterParameter (apvts, ParameterIds::grComp);
     grGateParam = meterParameter (apvts, ParameterIds::grGate);

@@ -1,15 +1,21 @@
 #include "processor/TolmStripProcessor.h"
 
 #include "processor/MakerFolders.h"
+#include "processor/ParameterTreeReader.h"
 #include "processor/UntrustedXml.h"
 #include "processor/WindowScaleLimits.h"
 
 // The state blob is the parameter tree with the window scale on its root, as XML
 // in JUCE's binary wrapper. The startup-default file holds the parameter tree alone.
+// Both are read by their known values alone (processor/ParameterTreeReader.h), so
+// that a restore followed by a save writes what a fresh instance with the same
+// values writes.
 
 namespace
 {
 constexpr juce::uint32 stateMagic = 0x21324356;
+constexpr const char* guiScaleAttribute = "guiScale";
+constexpr const char* guiScaleUserSetAttribute = "guiScaleUserSet";
 }
 
 void TolmStripProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -22,8 +28,8 @@ void TolmStripProcessor::getStateInformation (juce::MemoryBlock& destData)
     const auto scale = userSet ? savedGuiScale.load() : guiScale.load();
 
     auto tree = apvts.copyState();
-    tree.setProperty ("guiScale", (double) scale, nullptr);
-    tree.setProperty ("guiScaleUserSet", userSet, nullptr);
+    tree.setProperty (guiScaleAttribute, (double) scale, nullptr);
+    tree.setProperty (guiScaleUserSetAttribute, userSet, nullptr);
 
     if (auto xml = tree.createXml())
         copyXmlToBinary (*xml, destData);
@@ -49,17 +55,18 @@ void TolmStripProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr)
         return;
 
-    const auto tree = juce::ValueTree::fromXml (*xml);
-    // Scale values outside 1..2, or not numbers, never reach the editor.
-    savedGuiScale = windowscale::limited (tree.getProperty ("guiScale", 1.0));
-    guiScaleUserSet = (bool) tree.getProperty ("guiScaleUserSet", false);
-    apvts.replaceState (tree);
+    // Scale values outside 1..2 never reach the editor; a missing scale, or
+    // one that is not a number, is 1. The flag converts as JUCE converts a
+    // property's text to a bool.
+    savedGuiScale = windowscale::limited (readNumber (xml->getStringAttribute (guiScaleAttribute)).value_or (1.0));
+    guiScaleUserSet = (bool) juce::var (xml->getStringAttribute (guiScaleUserSetAttribute));
+    apvts.replaceState (readParameterTree (*xml, apvts));
 }
 
 void TolmStripProcessor::loadStartupDefault()
 {
     if (const auto xml = readUntrustedXmlFile (getStartupDefaultFile()))
-        apvts.replaceState (juce::ValueTree::fromXml (*xml));
+        apvts.replaceState (readParameterTree (*xml, apvts));
 }
 
 juce::File getStartupDefaultFile()

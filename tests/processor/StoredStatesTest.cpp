@@ -132,3 +132,24 @@ TEST (StoredStatesTest, EveryStoredFileLoadsTheValuesVersion124Loaded)
             EXPECT_EQ (actual[key], value) << file.getFileName() << ": " << key;
     }
 }
+
+// Whatever a stored file held besides its values (rows without a value,
+// another root, unknown elements and attributes, values out of range), the
+// instance it loads into saves what a fresh instance with its values saves.
+TEST (StoredStatesTest, EveryStoredFileSavesAgainAsAFreshInstanceWithItsValues)
+{
+    for (const auto& file : storedFiles())
+    {
+        const auto restored = loaded (file);
+        TolmStripProcessor fresh;
+
+        for (int i = 0; i < fresh.getParameters().size(); ++i)
+            fresh.getParameters()[i]->setValueNotifyingHost (restored->getParameters()[i]->getValue());
+
+        if (restored->guiScaleUserSet.load())
+            chooseWindowSize (fresh, restored->savedGuiScale.load());
+
+        EXPECT_TRUE (stateOf (*restored) == stateOf (fresh)) << file.getFileName();
+        EXPECT_TRUE (presetTextOf (*restored) == presetTextOf (fresh)) << file.getFileName();
+    }
+}

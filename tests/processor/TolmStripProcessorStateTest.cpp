@@ -46,6 +46,19 @@ void restore (TolmStripProcessor& processor, const juce::MemoryBlock& blob)
     processor.setStateInformation (blob.getData(), (int) blob.getSize());
 }
 
+void setPlainValue (TolmStripProcessor& processor, const char* id, float value)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+juce::MemoryBlock savedState (TolmStripProcessor& processor)
+{
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    return blob;
+}
+
 class StartupDefaultTest : public ::testing::Test
 {
 protected:
@@ -238,6 +251,52 @@ TEST (StateTest, WellFormedTreesOfAnyRootTypeOrLengthFieldAreAccepted)
     TolmStripProcessor overlong;
     restore (overlong, blobWithText (text, (juce::int32) text.length() + 1000));
     EXPECT_EQ (plainValue (overlong, ParameterIds::lineGain), -6.5f);
+}
+
+// A tree is read by the values the plug-in knows alone: every parameter the
+// text does not hold, or holds as no number, takes its default, and nothing
+// else of the text is kept, so the next save is the one a fresh instance with
+// those values writes.
+TEST (StateTest, ARestoredTreeIsReadByItsKnownValuesAlone)
+{
+    const auto lineGain = [] (const char* value)
+    { return paramElement (ParameterIds::lineGain, "value=\"" + juce::String (value) + "\""); };
+
+    const struct
+    {
+        const char* what;
+        juce::String text;
+        float lineGain;
+        float compThr;
+    } cases[] = {
+        { "unknown elements and attributes", "<PARAMS note=\"x\"><JUNK a=\"1\"/><PARAM id=\"lineGain\" value=\"-6.5\" extra=\"1\"><CHILD/></PARAM></PARAMS>", -6.5f, 20.0f },
+        { "base64 attributes", "<PARAMS base64:x=\"-1.\"><PARAM id=\"lineGain\" value=\"-6.5\" base64:y=\"2000000000.\"/></PARAMS>", -6.5f, 20.0f },
+        { "a row inside a row", "<PARAMS>" + paramElement (ParameterIds::compOn, "value=\"0\"").replace ("/>", ">") + lineGain ("-6.5") + "</PARAM></PARAMS>", 0.0f, 20.0f },
+        { "a repeated row", "<PARAMS>" + lineGain ("-6.5") + lineGain ("3") + "</PARAMS>", -6.5f, 20.0f },
+        { "a repeated row after one that is no number", "<PARAMS>" + lineGain ("loud") + lineGain ("3") + "</PARAMS>", 0.0f, 20.0f },
+        { "values that are no numbers", "<PARAMS>" + lineGain ("nan") + paramElement (ParameterIds::compThr, "value=\"1e999\"") + "</PARAMS>", 0.0f, 20.0f },
+        { "values out of range", "<PARAMS>" + lineGain ("1000") + paramElement (ParameterIds::compThr, "value=\"-1e300\"") + "</PARAMS>", 18.0f, -10.0f },
+        { "another root", "<SOMETHING>" + lineGain ("-6.5") + "</SOMETHING>", -6.5f, 20.0f },
+        { "rows of another type", "<PARAMS><ROW id=\"lineGain\" value=\"-6.5\"/></PARAMS>", 0.0f, 20.0f },
+        { "a row without a value", "<PARAMS><PARAM id=\"lineGain\"/></PARAMS>", 0.0f, 20.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TolmStripProcessor processor;
+        setPlainValue (processor, ParameterIds::lineGain, -3.0f);
+        setPlainValue (processor, ParameterIds::compThr, -5.0f);
+        restore (processor, blobWithText (c.text));
+
+        EXPECT_EQ (plainValue (processor, ParameterIds::lineGain), c.lineGain);
+        EXPECT_EQ (plainValue (processor, ParameterIds::compThr), c.compThr);
+
+        TolmStripProcessor clean;
+        setPlainValue (clean, ParameterIds::lineGain, c.lineGain);
+        setPlainValue (clean, ParameterIds::compThr, c.compThr);
+        EXPECT_TRUE (savedState (processor) == savedState (clean));
+    }
 }
 
 TEST_F (StartupDefaultTest, PathIsTheProductFolderInTheUsersApplicationData)

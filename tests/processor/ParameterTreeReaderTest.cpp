@@ -1,0 +1,45 @@
+#include "processor/ParameterTreeReader.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+// A value of a parameter tree from outside is taken only when it is a number.
+TEST (ParameterTreeReaderTest, ReadsNumbersAndNothingElse)
+{
+    const struct
+    {
+        const char* text;
+        std::optional<double> number;
+    } cases[] = {
+        { "1", 1.0 },
+        { "-6.5", -6.5 },
+        { "+2", 2.0 },
+        { ".5", 0.5 },
+        { "1.", 1.0 },
+        { "1e3", 1000.0 },
+        { "1.5E-2", 0.015 },
+        { " 3\t", 3.0 },
+        { "1e308", 1e308 },
+        { "", std::nullopt },
+        { " ", std::nullopt },
+        { "nan", std::nullopt },
+        { "inf", std::nullopt },
+        { "-inf", std::nullopt },
+        { "1e999", std::nullopt },
+        { "0x10", std::nullopt },
+        { "1,5", std::nullopt },
+        { "-6.5 dB", std::nullopt },
+        { "1 2", std::nullopt },
+        { "-", std::nullopt },
+        { ".", std::nullopt },
+        { "e5", std::nullopt },
+        { "1e", std::nullopt },
+        { "1e+", std::nullopt },
+        { "--1", std::nullopt },
+        { "six", std::nullopt },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (readNumber (c.text), c.number) << '"' << c.text << '"';
+}
