@@ -3,6 +3,9 @@
 #include "processor/XmlShape.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace
 {
@@ -61,13 +64,69 @@ bool isValidUtf8 (const juce::uint8* bytes, int length)
 
     return true;
 }
+
+bool startsWith (const char* bytes, int length, std::string_view mark)
+{
+    return length >= (int) mark.size() && std::memcmp (bytes, mark.data(), mark.size()) == 0;
 }
 
-std::unique_ptr<juce::XmlElement> parseUntrustedXml (const char* bytes, int length)
+void appendUtf8 (std::string& text, juce::uint32 codePoint)
 {
-    if (length < 0 || length > maxUntrustedXmlBytes)
-        return {};
+    char encoded[4];
+    const auto size = juce::CharPointer_UTF8::getBytesRequiredFor ((juce::juce_wchar) codePoint);
+    juce::CharPointer_UTF8 (encoded).write ((juce::juce_wchar) codePoint);
+    text.append (encoded, size);
+}
 
+// UTF-16 after its byte-order mark as UTF-8, up to its first zero unit; none
+// when a surrogate is unpaired, a unit is cut short or the UTF-8 is longer
+// than the reader takes.
+std::optional<std::string> utf16ToUtf8 (const juce::uint8* units, int length, bool bigEndian)
+{
+    const auto unitAt = [&] (int i) -> juce::uint32
+    { return bigEndian ? (juce::uint32) (units[i] << 8 | units[i + 1]) : (juce::uint32) (units[i + 1] << 8 | units[i]); };
+    const auto isHigh = [] (juce::uint32 unit)
+    { return unit >= 0xd800 && unit <= 0xdbff; };
+    const auto isLow = [] (juce::uint32 unit)
+    { return unit >= 0xdc00 && unit <= 0xdfff; };
+
+    std::string text;
+
+    for (int i = 0;; i += 2)
+    {
+        if (i == length)
+            return text;
+
+        if (i + 1 == length)
+            return {};
+
+        auto codePoint = unitAt (i);
+
+        if (codePoint == 0)
+            return text;
+
+        if (isHigh (codePoint))
+        {
+            if (i + 3 >= length || ! isLow (unitAt (i + 2)))
+                return {};
+
+            i += 2;
+            codePoint = 0x10000 + ((codePoint - 0xd800) << 10) + (unitAt (i) - 0xdc00);
+        }
+        else if (isLow (codePoint))
+        {
+            return {};
+        }
+
+        appendUtf8 (text, codePoint);
+
+        if ((int) text.size() > maxUntrustedXmlBytes)
+            return {};
+    }
+}
+
+std::unique_ptr<juce::XmlElement> parseUtf8 (const char* bytes, int length)
+{
     const auto textLength = (int) strnlen (bytes, (size_t) length);
 
     if (! isValidUtf8 (reinterpret_cast<const juce::uint8*> (bytes), textLength)
@@ -75,6 +134,29 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const char* bytes, int leng
         return {};
 
     return juce::parseXML (juce::String::fromUTF8 (bytes, textLength));
+}
+}
+
+std::unique_ptr<juce::XmlElement> parseUntrustedXml (const char* bytes, int length)
+{
+    if (length < 0 || length > maxUntrustedXmlBytes)
+        return {};
+
+    // Byte-order marks, as Windows editors write them.
+    constexpr std::string_view utf8Mark = "\xef\xbb\xbf", utf16LittleEndianMark = "\xff\xfe", utf16BigEndianMark = "\xfe\xff";
+
+    if (startsWith (bytes, length, utf8Mark))
+        return parseUtf8 (bytes + utf8Mark.size(), length - (int) utf8Mark.size());
+
+    const bool isLittleEndian = startsWith (bytes, length, utf16LittleEndianMark);
+
+    if (isLittleEndian || startsWith (bytes, length, utf16BigEndianMark))
+    {
+        const auto text = utf16ToUtf8 (reinterpret_cast<const juce::uint8*> (bytes) + 2, length - 2, ! isLittleEndian);
+        return text.has_value() ? parseUtf8 (text->data(), (int) text->size()) : nullptr;
+    }
+
+    return parseUtf8 (bytes, length);
 }
 
 std::unique_ptr<juce::XmlElement> readUntrustedXmlFile (const juce::File& file)

@@ -13,8 +13,11 @@ constexpr int maxUntrustedXmlBytes = 1 << 20;
 // Parses the bytes as XML, or gives null. The bytes must be strict UTF-8 (no
 // overlong forms, surrogates or code points past U+10FFFF): JUCE's own check
 // lets some of these through, and its XML writer then saves them as text that
-// its parser refuses. The text ends at the first zero byte, as a C string
-// does. Its shape must pass the checks of processor/XmlShape.h: one element,
+// its parser refuses. As Windows editors save text, a UTF-8 byte-order mark
+// at the start is skipped, and UTF-16 after its byte-order mark (either byte
+// order) is read as the same text in UTF-8, which must then be no longer than
+// maxUntrustedXmlBytes and hold no unpaired surrogate. The text ends at the
+// first zero byte, or zero unit of UTF-16, as a C string does. Its shape must pass the checks of processor/XmlShape.h: one element,
 // no document type, whose entity definitions JUCE's parser can expand without
 // bound, no processing instruction past the XML declaration, on which it can
 // loop forever, no reference cut short, after which it can read past the end

@@ -157,7 +157,7 @@ namespace
         {
             ++pos;
 
-            if (indexOf (readName()) < 0)
+            if (++elements > maxElements || indexOf (readName()) < 0)
                 return false;
 
             std::uint64_t attributesSeen = 0;
@@ -183,7 +183,7 @@ namespace
 
                 const auto bit = std::uint64_t (1) << index;
 
-                if ((attributesSeen & bit) != 0)
+                if ((attributesSeen & bit) != 0 || ++attributes > maxAttributes)
                     return false;
 
                 attributesSeen |= bit;
@@ -208,15 +208,18 @@ namespace
                 return false;
 
             int escapes = 0;
+            const auto start = ++pos;
 
-            for (++pos; current() != quote;)
+            while (current() != quote)
             {
                 if (pos >= text.size())
                     return false;
 
                 if (current() == '&')
                 {
-                    if (! skipReference())
+                    bytesCopiedForReferences += pos - start;
+
+                    if (bytesCopiedForReferences > (size_t) maxBytesCopiedForReferences || ! skipReference())
                         return false;
 
                     ++escapes;
@@ -240,7 +243,7 @@ namespace
             while (pos < text.size() && current() != '<')
                 if (current() != '&')
                     ++pos;
-                else if (! skipReference())
+                else if (++referencesInText > maxReferencesInText || ! skipReference())
                     return false;
 
             return pos < text.size();
@@ -271,6 +274,10 @@ namespace
 
         const std::string_view text;
         size_t pos = 0;
+        int elements = 0;
+        int attributes = 0;
+        int referencesInText = 0;
+        size_t bytesCopiedForReferences = 0;
         std::unordered_map<std::string_view, int> names;
     };
 }

@@ -19,11 +19,29 @@ constexpr int maxNesting = 16;
 // text, moves every pooled name after it.
 constexpr int maxNames = 64;
 
+// At most this many elements and attributes in one text. JUCE's parser makes
+// an object for each of them, which costs far more than the bytes that spell
+// it: a text of tiny elements up to the size limit took 23 ms to parse. Our
+// state holds 54 elements and 110 attributes, a full layout file some 100
+// elements.
+constexpr int maxElements = 1024;
+constexpr int maxAttributes = 4096;
+
 // At most this many characters in one attribute value that are references or
 // that JUCE's writer writes as references (everything but letters, digits,
 // space and plain punctuation), so that a tree saved from what was read reads
 // back. JUCE's parser copies the value so far at each reference.
 constexpr int maxEscapesPerValue = 16;
+
+// At most this many bytes copied for the references in attribute values:
+// JUCE's parser grows a value's string by exactly each piece it reads, so at
+// each reference it copies the value read so far. A reference in a long
+// value costs as much as a long value of its own.
+constexpr int maxBytesCopiedForReferences = 1 << 20;
+
+// At most this many references in character data, where JUCE's parser makes
+// a string of each. Our files hold no character data at all.
+constexpr int maxReferencesInText = 1024;
 
 // True when the bytes (UTF-8, no zero byte) are one element after an optional
 // XML declaration, white space and comments, with element and attribute names

@@ -10,6 +10,9 @@
 
 namespace
 {
+using xmlshape::maxAttributes;
+constexpr auto maxBytesCopied = xmlshape::maxBytesCopiedForReferences;
+using xmlshape::maxElements;
 using xmlshape::maxEscapesPerValue;
 using xmlshape::maxNames;
 using xmlshape::maxNesting;
@@ -47,6 +50,8 @@ std::string withAttributes (int count)
     return element + "/>";
 }
 
+const std::string eightAttributes = "<n a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\" h=\"8\"/>";
+
 std::string withValue (const std::string& value)
 {
     return "<r v=\"" + value + "\"/>";
@@ -77,6 +82,11 @@ TEST (XmlShapeTest, TakesWellFormedElementsWithinTheLimitsAndRefusesTheRest)
         { "one name more", withAttributes (maxNames), false },
         { "the same names on many elements", "<r>" + repeated ("<n a=\"1\" b=\"2\"/>", 1000) + "</r>", true },
         { "an attribute named as its element", "<a a=\"1\"/>", true },
+
+        { "as many elements as the limit", "<r>" + repeated ("<n/>", maxElements - 1) + "</r>", true },
+        { "one element more", "<r>" + repeated ("<n/>", maxElements) + "</r>", false },
+        { "as many attributes as the limit", "<r>" + repeated (eightAttributes, maxAttributes / 8) + "</r>", true },
+        { "one attribute more", "<r i=\"9\">" + repeated (eightAttributes, maxAttributes / 8) + "</r>", false },
         { "a repeated attribute", "<a b=\"1\" c=\"2\" b=\"3\"/>", false },
 
         { "as many references in a value as the limit", withValue (repeated ("&#38;x", maxEscapesPerValue)), true },
@@ -84,7 +94,12 @@ TEST (XmlShapeTest, TakesWellFormedElementsWithinTheLimitsAndRefusesTheRest)
         { "as many characters written as references", withValue (repeated ("<>\xc3\xa9&amp;", maxEscapesPerValue / 4)), true },
         { "one such character more", withValue (repeated ("<>\xc3\xa9&amp;", maxEscapesPerValue / 4) + "\t"), false },
         { "plain punctuation, which is written as it is", withValue (repeated (" .,;:-()_+=?!$#@[]/|*%~{}'\\", 100)), true },
-        { "references in text, which are not limited", "<a>" + repeated ("&#38;", 10000) + "</a>", true },
+        { "as many references in text as the limit", "<a>" + repeated ("&#38;x", xmlshape::maxReferencesInText) + "</a>", true },
+        { "one reference in text more", "<a>" + repeated ("&#38;x", xmlshape::maxReferencesInText) + "<b/>&lt;</a>", false },
+        { "a reference after as many bytes of a value as copied at most", withValue (repeated ("x", maxBytesCopied) + "&amp;"), true },
+        { "a reference one byte later", withValue (repeated ("x", maxBytesCopied + 1) + "&amp;"), false },
+        { "references after as many bytes in two values", "<r a=\"" + repeated ("x", maxBytesCopied / 2) + "&amp;\" b=\"" + repeated ("x", maxBytesCopied / 2) + "&amp;\"/>", true },
+        { "and one byte more", "<r a=\"" + repeated ("x", maxBytesCopied / 2) + "&amp;\" b=\"" + repeated ("x", maxBytesCopied / 2 + 1) + "&amp;\"/>", false },
 
         { "a bare ampersand in text", "<a>a & b</a>", false },
         { "a bare ampersand in a value", withValue ("a & b"), false },
@@ -97,6 +112,7 @@ TEST (XmlShapeTest, TakesWellFormedElementsWithinTheLimitsAndRefusesTheRest)
         { "a processing instruction before the root", "<?pi?><a/>", false },
         { "one after the declaration", "<?xml version=\"1.0\"?><?pi?><a/>", false },
         { "one among the elements", "<a><?pi?>text</a>", false },
+        { "a declaration among the elements", "<a><?xml version=\"1.0\"?>text</a>", false },
         { "a declaration after a comment", "<!-- c --><?xml version=\"1.0\"?><a/>", false },
 
         { "no element", "", false },
@@ -139,29 +155,42 @@ TEST (XmlShapeTest, CountsNestingAsJucesParserDescends)
         EXPECT_EQ (isAcceptable (c.text), c.isAcceptable) << c.what;
 }
 
-// The depth of the tree and its names, walked without recursion.
-void measure (const juce::XmlElement& root, int& depth, std::set<juce::String>& names, bool& hasRepeatedAttribute)
+// The depth of the tree, its names and how many elements and attributes it
+// holds, walked without recursion.
+struct TreeMeasure
 {
+    int depth = 0, elements = 0, attributes = 0;
+    std::set<juce::String> names;
+    bool hasRepeatedAttribute = false;
+};
+
+TreeMeasure measure (const juce::XmlElement& root)
+{
+    TreeMeasure m;
     std::vector<std::pair<const juce::XmlElement*, int>> pending { { &root, 1 } };
 
     while (! pending.empty())
     {
         const auto [element, level] = pending.back();
         pending.pop_back();
-        depth = std::max (depth, level);
-        names.insert (element->getTagName());
+        m.depth = std::max (m.depth, level);
+        ++m.elements;
+        m.attributes += element->getNumAttributes();
+        m.names.insert (element->getTagName());
         std::set<juce::String> attributes;
 
         for (int i = 0; i < element->getNumAttributes(); ++i)
         {
-            names.insert (element->getAttributeName (i));
-            hasRepeatedAttribute = hasRepeatedAttribute || ! attributes.insert (element->getAttributeName (i)).second;
+            m.names.insert (element->getAttributeName (i));
+            m.hasRepeatedAttribute = m.hasRepeatedAttribute || ! attributes.insert (element->getAttributeName (i)).second;
         }
 
         for (const auto* child : element->getChildIterator())
             if (! child->isTextElement())
                 pending.emplace_back (child, level + 1);
     }
+
+    return m;
 }
 
 // Texts near the limits, edited at random with the pieces of markup that a
@@ -173,6 +202,8 @@ TEST (XmlShapeTest, EditedTextsItTakesParseWithinTheLimits)
         nested (maxNesting - 1, "<e a=\"1\" b='&amp;'><!-- c --><![CDATA[ d ]]>e &#38; f</e>"),
         "<?xml version=\"1.0\"?>\n<PROPERTIES>\n  <VALUE name=\"a\" val=\"1\"/>\n  <VALUE name=\"b\" val=\"2\"/>\n</PROPERTIES>\n",
         withAttributes (maxNames - 2),
+        "<r>" + repeated ("<n/>", maxElements - 2) + "</r>",
+        "<r>" + repeated (eightAttributes, maxAttributes / 8 - 1) + "</r>",
     };
     const char* const pieces[] = { "<n>", "</n>", "<n/>", "<!--", "-->", "<![CDATA[", "]]>", "\"", "'", "=",
                                    " x=\"", "/>", ">", "<", "&", "&#38;", ";", "<?", "?>", "<!", " ", "<n v=\"</n>\">" };
@@ -201,14 +232,12 @@ TEST (XmlShapeTest, EditedTextsItTakesParseWithinTheLimits)
         const auto xml = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
         ASSERT_NE (xml, nullptr) << text;
 
-        int depth = 0;
-        std::set<juce::String> names;
-        bool hasRepeatedAttribute = false;
-        measure (*xml, depth, names, hasRepeatedAttribute);
-
-        EXPECT_LE (depth, maxNesting) << text;
-        EXPECT_LE ((int) names.size(), maxNames) << text;
-        EXPECT_FALSE (hasRepeatedAttribute) << text;
+        const auto m = measure (*xml);
+        EXPECT_LE (m.depth, maxNesting) << text;
+        EXPECT_LE (m.elements, maxElements) << text;
+        EXPECT_LE (m.attributes, maxAttributes) << text;
+        EXPECT_LE ((int) m.names.size(), maxNames) << text;
+        EXPECT_FALSE (m.hasRepeatedAttribute) << text;
     }
 
     EXPECT_GT (taken, 1000); // the edits leave enough texts whole to try

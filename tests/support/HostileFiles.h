@@ -4,6 +4,7 @@
 #include "processor/UntrustedXml.h"
 #include "processor/XmlShape.h"
 #include "tests/support/HostileXml.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/SmallStack.h"
 #include "tests/support/StateXml.h"
 #include "tests/support/Watchdog.h"
@@ -11,6 +12,7 @@
 #include <juce_core/juce_core.h>
 
 #include <chrono>
+#include <optional>
 
 // Files that another program, a sync tool, a damaged disk or a shared download
 // may leave where the plug-in reads XML from outside: the window's settings
@@ -41,6 +43,10 @@ inline juce::String wellFormedUserFile (const juce::String& padding = {})
 // too, where a reader whose cost grows with a power of the input's size never
 // ends: the watchdog around each reading turns a hang into a named failure.
 inline constexpr std::chrono::seconds readingLimit { 30 };
+
+// Nor does reading any row raise the process's peak memory by this much: a
+// reader that allocates what a text claims shows far past it.
+inline constexpr double readingMemoryLimitMegabytes = 20.0;
 
 inline juce::MemoryBlock utf8 (const juce::String& text)
 {
@@ -109,13 +115,53 @@ inline const UserFileCase userFileCases[] = {
     { "100000 attributes on one element", false, []
       { return utf8 (hostilexml::manyAttributesText (userFileEntries, 100000)); } },
 
-    // A property set looks each of its keys up in a list as it fills it.
-    { "30000 entries", true, []
+    // JUCE's parser makes an object of each element: the reader takes as many
+    // as hold a full layout file many times over, and no more.
+    { "as many entries as the reader takes", true, []
+      { return utf8 (hostilexml::manyEntriesText (userFileEntries, xmlshape::maxElements - 6)); } },
+    { "30000 entries", false, []
       { return utf8 (hostilexml::manyEntriesText (userFileEntries, 30000)); } },
+    { "1 MiB of empty siblings", false, []
+      { return utf8 (hostilexml::emptySiblingsText (userFileEntries, maxUntrustedXmlBytes)); } },
 
     // JUCE's parser copies an attribute value so far at each reference in it.
     { "100000 references in one value", false, []
       { return utf8 (hostilexml::manyReferencesText (userFileEntries, 100000)); } },
+
+    // JUCE's value-tree reader allocates what an attribute named "base64:..."
+    // claims; the plug-in reads no such attribute.
+    { "a base64 attribute claiming -1 bytes", true, []
+      { return utf8 (hostilexml::propertiesText (userFileEntries, {}, hostilexml::base64Attributes ({ "-1" }))); } },
+    { "a base64 attribute claiming 200000000 bytes", true, []
+      { return utf8 (hostilexml::propertiesText (userFileEntries, {}, hostilexml::base64Attributes ({ "200000000" }))); } },
+    { "a base64 attribute claiming 2000000000 bytes", true, []
+      { return utf8 (hostilexml::propertiesText (userFileEntries, {}, hostilexml::base64Attributes ({ "2000000000" }))); } },
+    { "eight base64 attributes claiming 100000000 bytes each", true, []
+      {
+          const auto size = "100000000";
+          return utf8 (hostilexml::propertiesText (userFileEntries, {}, hostilexml::base64Attributes ({ size, size, size, size, size, size, size, size })));
+      } },
+
+    // As Windows editors save text.
+    { "a UTF-8 byte-order mark", true, []
+      {
+          auto bytes = utf8 (wellFormedUserFile());
+          bytes.insert ("\xef\xbb\xbf", 3, 0);
+          return bytes;
+      } },
+    { "UTF-16, little-endian", true, []
+      { return hostilexml::utf16 (wellFormedUserFile(), false); } },
+    { "UTF-16, big-endian", true, []
+      { return hostilexml::utf16 (wellFormedUserFile(), true); } },
+
+    { "a declaration among the elements, followed by text", false, []
+      { return utf8 (hostilexml::propertiesText (userFileEntries, "<?xml version=\"1.0\"?>x")); } },
+    { "a three-byte overlong form", false, []
+      {
+          auto text = hostilexml::propertiesText (userFileEntries, "<e v=\"@\"/>").toStdString();
+          text.replace (text.find ('@'), 1, "\xe0\x80\x80");
+          return juce::MemoryBlock (text.data(), text.size());
+      } },
 
     { "a folder in its place", false, nullptr },
 };
@@ -133,12 +179,18 @@ inline void put (const UserFileCase& c, const juce::File& file)
     file.replaceWithData (bytes.getData(), bytes.getSize());
 }
 
-// Runs a reading of the row on a small stack, under the watchdog's limit; false
-// when no such thread could be started.
-inline bool readsOnSmallStack (const UserFileCase& c, std::function<void()> reading)
+// Runs a reading of the row on a small stack, under the watchdog's limit: how
+// far it raised the peak memory, in megabytes, or none when no such thread
+// could be started.
+inline std::optional<double> readOnSmallStack (const UserFileCase& c, std::function<void()> reading)
 {
     const Watchdog watchdog (c.what, readingLimit);
-    return runOnSmallStack (std::move (reading));
+    const PeakMemoryGrowth memory;
+
+    if (! runOnSmallStack (std::move (reading)))
+        return {};
+
+    return memory.megabytes();
 }
 
 // What lies at a path, to tell whether anything was written there.

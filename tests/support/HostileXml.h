@@ -13,10 +13,38 @@ namespace hostilexml
 {
 inline const char* const declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n";
 
-// A properties file whose root holds the entries, then the extra content.
-inline juce::String propertiesText (const juce::String& entries, const juce::String& extra = {})
+// A distinct short name for each index: "a" and the index in hexadecimal.
+inline juce::String shortName (int index)
 {
-    return juce::String (declaration) + "<PROPERTIES>\n" + entries + extra + "</PROPERTIES>\n";
+    return "a" + juce::String::toHexString (index);
+}
+
+// A properties file whose root holds the entries, then the extra content,
+// with the given attributes on the root.
+inline juce::String propertiesText (const juce::String& entries, const juce::String& extra = {}, const juce::String& rootAttributes = {})
+{
+    return juce::String (declaration) + "<PROPERTIES" + rootAttributes + ">\n" + entries + extra + "</PROPERTIES>\n";
+}
+
+// Attributes that JUCE's value-tree reader decodes as base64 into a block of
+// the size each claims, one for each size given.
+inline juce::String base64Attributes (std::initializer_list<const char*> claimedSizes)
+{
+    juce::String attributes;
+    int index = 0;
+
+    for (const auto* size : claimedSizes)
+        attributes << " base64:" << shortName (index++) << "=\"" << size << ".\"";
+
+    return attributes;
+}
+
+// The given number of empty elements, as many as fill the text up to the
+// given size.
+inline juce::String emptySiblingsText (const juce::String& entries, int size)
+{
+    const auto head = propertiesText (entries);
+    return propertiesText (entries, juce::String::repeatedString ("<e/>", (size - (int) head.getNumBytesAsUTF8()) / 4));
 }
 
 // Elements nested so that the deepest lies the given number of levels down,
@@ -31,12 +59,6 @@ inline juce::String nestedText (const juce::String& entries, int levels, bool cl
         return juce::String (declaration) + "<PROPERTIES>\n" + entries + open;
 
     return propertiesText (entries, open + juce::String::repeatedString ("</n>", inner));
-}
-
-// A distinct short name for each index: "a" and the index in hexadecimal.
-inline juce::String shortName (int index)
-{
-    return "a" + juce::String::toHexString (index);
 }
 
 // One element holding the given number of distinct empty attributes.
@@ -61,6 +83,37 @@ inline juce::String manyEntriesText (const juce::String& entries, int count)
         values << "<VALUE name=\"x" << i << "\" val=\"1\"/>\n";
 
     return propertiesText (entries, values.toString());
+}
+
+// The text as UTF-16 units in the given byte order, after the byte-order
+// mark unless none is wanted, as Windows editors save text.
+inline juce::MemoryBlock utf16 (const juce::String& text, bool bigEndian, bool withMark = true)
+{
+    juce::MemoryOutputStream bytes;
+    const auto append = [&] (juce::uint32 unit)
+    {
+        bytes.writeByte ((char) (bigEndian ? unit >> 8 : unit & 0xff));
+        bytes.writeByte ((char) (bigEndian ? unit & 0xff : unit >> 8));
+    };
+
+    if (withMark)
+        append (0xfeff);
+
+    for (auto c = text.getCharPointer(); ! c.isEmpty(); ++c)
+    {
+        const auto codePoint = (juce::uint32) *c;
+
+        if (codePoint < 0x10000)
+        {
+            append (codePoint);
+            continue;
+        }
+
+        append (0xd800 + ((codePoint - 0x10000) >> 10));
+        append (0xdc00 + ((codePoint - 0x10000) & 0x3ff));
+    }
+
+    return bytes.getMemoryBlock();
 }
 
 // One entry whose value is the given number of character references, each
