@@ -224,21 +224,29 @@ TEST_F (PresetCommandsTest, MalformedOversizedAndMissingPresetsChangeNothing)
     EXPECT_TRUE (processor.apvts.copyState().isEquivalentTo (before));
 }
 
-// Every file of the hostile-file table as a preset: loading it ends, and sets
-// the parameters for the rows marked as read alone.
-TEST_F (PresetCommandsTest, EveryHostilePresetLoadsOrChangesNothing)
+// Every file of the hostile-file table as a preset, loaded over moved
+// controls: loading it ends; a refused file changes nothing, and one that is
+// read sets LINE and every other parameter to its default.
+TEST_F (PresetCommandsTest, EveryHostilePresetLoadsItsKnownValuesOrChangesNothing)
 {
+    TolmStripProcessor clean;
+    clean.apvts.getParameter (ParameterIds::lineGain)->setValueNotifyingHost (clean.apvts.getParameter (ParameterIds::lineGain)->convertTo0to1 (lineGainOfUserFile));
+    const auto fromUserFile = clean.apvts.copyState();
+
     for (const auto& c : userFileCases)
     {
         SCOPED_TRACE (c.what);
-        parameter (ParameterIds::lineGain).setValueNotifyingHost (parameter (ParameterIds::lineGain).getDefaultValue());
+        moveEveryParameter();
+        const auto before = processor.apvts.copyState();
         preset ("hostile").deleteRecursively();
         put (c, preset ("hostile"));
         {
             const Watchdog watchdog (c.what, readingLimit);
+            const PeakMemoryGrowth memory;
             editor->loadUserPreset (preset ("hostile"));
+            EXPECT_LT (memory.megabytes(), readingMemoryLimitMegabytes);
         }
-        EXPECT_EQ (rawValue (ParameterIds::lineGain), c.isRead ? lineGainOfUserFile : 0.0f);
+        EXPECT_TRUE (processor.apvts.copyState().isEquivalentTo (c.isRead ? fromUserFile : before));
     }
 }
 

@@ -29,10 +29,11 @@ TEST_F (PropertiesXmlTest, ReadsTheEntriesUnderKnownKeysTheLaterOfTwoWinning)
                (Entries { { "a", "4" }, { "b", "2" } }));
 }
 
-// Entries under keys the reader does not know are not kept, however many.
-TEST_F (PropertiesXmlTest, IgnoresAnyNumberOfUnknownEntries)
+// Entries under keys the reader does not know are not kept, as many as the
+// guarded reader takes.
+TEST_F (PropertiesXmlTest, IgnoresEveryUnknownEntry)
 {
-    EXPECT_EQ (read (hostilexml::manyEntriesText ("<VALUE name=\"a\" val=\"1\"/>", 30000)), (Entries { { "a", "1" } }));
+    EXPECT_EQ (read (hostilexml::manyEntriesText ("<VALUE name=\"a\" val=\"1\"/>", xmlshape::maxElements - 2)), (Entries { { "a", "1" } }));
 }
 
 TEST_F (PropertiesXmlTest, AFileWhoseRootIsNotPropertiesHasNoEntries)

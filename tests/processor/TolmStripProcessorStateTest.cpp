@@ -217,9 +217,10 @@ TEST (StateTest, MalformedDataChangesNothing)
 }
 
 // Every file of the hostile-file table as the text of a host's session,
-// restored on a small stack: the restore ends, and applies the rows marked as
-// read alone.
-TEST (StateTest, EveryHostileTextRestoresOnASmallStackOrChangesNothing)
+// restored on a small stack into an instance whose every control has moved: a
+// refused text changes nothing, and one that is read sets LINE and every other
+// parameter to its default, as the save afterwards shows.
+TEST (StateTest, EveryHostileTextRestoresItsKnownValuesOnASmallStackOrChangesNothing)
 {
     for (const auto& c : userFileCases)
     {
@@ -230,10 +231,17 @@ TEST (StateTest, EveryHostileTextRestoresOnASmallStackOrChangesNothing)
         const auto bytes = c.content();
         const auto blob = stateBlobAround (bytes.getData(), bytes.getSize());
         TolmStripProcessor processor;
-        ASSERT_TRUE (readsOnSmallStack (c, [&]
-                                        { restore (processor, blob); }));
-        EXPECT_EQ (plainValue (processor, ParameterIds::lineGain), c.isRead ? lineGainOfUserFile : 0.0f);
-        EXPECT_EQ (processor.savedGuiScale.load(), 1.0f);
+        moveEveryControl (processor);
+        const auto before = savedState (processor);
+
+        const auto memory = readOnSmallStack (c, [&]
+                                              { restore (processor, blob); });
+        ASSERT_TRUE (memory.has_value());
+        EXPECT_LT (*memory, readingMemoryLimitMegabytes);
+
+        TolmStripProcessor clean;
+        setPlainValue (clean, ParameterIds::lineGain, lineGainOfUserFile);
+        EXPECT_TRUE (savedState (processor) == (c.isRead ? savedState (clean) : before));
     }
 }
 
@@ -336,11 +344,15 @@ TEST_F (StartupDefaultTest, APartialFileAppliesWhatItHolds)
 }
 
 // Every file of the hostile-file table as the startup default: a new instance
-// is made, from the rows marked as read or from the defaults, and the file is
-// left as it is.
-TEST_F (StartupDefaultTest, EveryHostileFileStartsANewInstanceOrLeavesTheDefaults)
+// is made, from the known values of the rows marked as read or from the
+// defaults, and the file is left as it is.
+TEST_F (StartupDefaultTest, EveryHostileFileStartsANewInstanceFromItsKnownValuesOrTheDefaults)
 {
-    const TolmStripProcessor first; // the circuit tables, built once per process
+    TolmStripProcessor clean; // also builds the circuit tables, once per process
+    const auto defaults = savedState (clean);
+    setPlainValue (clean, ParameterIds::lineGain, lineGainOfUserFile);
+    const auto fromUserFile = savedState (clean);
+
     const auto file = getStartupDefaultFile();
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
 
@@ -353,9 +365,11 @@ TEST_F (StartupDefaultTest, EveryHostileFileStartsANewInstanceOrLeavesTheDefault
         std::unique_ptr<TolmStripProcessor> fresh;
         {
             const Watchdog watchdog (c.what, readingLimit);
+            const PeakMemoryGrowth memory;
             fresh = std::make_unique<TolmStripProcessor>();
+            EXPECT_LT (memory.megabytes(), readingMemoryLimitMegabytes);
         }
-        EXPECT_EQ (plainValue (*fresh, ParameterIds::lineGain), c.isRead ? lineGainOfUserFile : 0.0f);
+        EXPECT_TRUE (savedState (*fresh) == (c.isRead ? fromUserFile : defaults));
         EXPECT_TRUE (onDisk (file) == before);
     }
 }

@@ -1,5 +1,8 @@
 #include "tests/plugin/aax/AaxModuleFixture.h"
 
+#include "tests/support/HostileFiles.h"
+#include "tests/support/Watchdog.h"
+
 #include <gtest/gtest.h>
 
 using namespace aaxtest;
@@ -212,4 +215,45 @@ TEST_F (AaxModuleTest, StateItCannotReadLeavesTheStateAsItWas)
         EXPECT_TRUE (result == NAX_OK || result == NAX_ERROR_INVALID_ARGUMENT) << c.what;
         EXPECT_EQ (effectInstance.state(), before) << c.what;
     }
+}
+
+// Every file of the hostile-file table as the startup default and as a
+// session's state, through the module: the creation of an instance and the
+// restore end; a refused file changes nothing, and one that is read sets LINE
+// and every other parameter to its default.
+TEST_F (AaxModuleTest, EveryHostileStateAndStartupDefaultLoadsItsKnownValuesOrChangesNothing)
+{
+    Reference clean (2, {});
+    const auto defaults = clean.state();
+    auto* lineGain = clean.processor.apvts.getParameter (ParameterIds::lineGain);
+    clean.set ({ { ParameterIds::lineGain, lineGain->convertTo0to1 (lineGainOfUserFile) } });
+    const auto fromUserFile = clean.state();
+
+    const auto file = getStartupDefaultFile();
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+
+    for (const auto& c : userFileCases)
+    {
+        SCOPED_TRACE (c.what);
+        const Watchdog watchdog (c.what, readingLimit);
+        file.deleteRecursively();
+        put (c, file);
+        EXPECT_EQ (Instance (*factory).state(), c.isRead ? fromUserFile : defaults) << "as the startup default";
+
+        if (c.content == nullptr)
+            continue;
+
+        Instance session (*factory);
+        for (const auto& [id, value] : nonDefaultSettings)
+            ASSERT_EQ (session.set (id, value), NAX_OK);
+
+        const auto before = session.state();
+        const auto text = c.content();
+        const auto blob = stateBlobAround (text.getData(), text.getSize());
+        const auto* bytes = static_cast<const char*> (blob.getData());
+        EXPECT_EQ (session.restore ({ bytes, bytes + blob.getSize() }), NAX_OK);
+        EXPECT_EQ (session.state(), c.isRead ? fromUserFile : before) << "as a session's state";
+    }
+
+    file.getParentDirectory().deleteRecursively();
 }
