@@ -24,25 +24,6 @@ protected:
     // The folder as Windows names it to every program, apart from JUCE.
     static juce::File roamingFolder() { return juce::File (juce::SystemStats::getEnvironmentVariable ("APPDATA", {})); }
     static juce::File makerFolder() { return roamingFolder().getChildFile ("Norv Audio"); }
-
-    // Saves a preset under a name through the Save Preset dialog; true when
-    // the name was taken, false when the dialog came back to refuse it (and
-    // is then closed).
-    bool savePresetAs (const juce::String& name)
-    {
-        editor->showSavePresetDialog();
-        answerSaveDialog (name);
-
-        if (auto* again = editor->getSavePresetWindow())
-        {
-            again->exitModalState (0);
-            EXPECT_TRUE (waitUntil ([this]
-                                    { return editor->getSavePresetWindow() == nullptr; }));
-            return false;
-        }
-
-        return true;
-    }
 };
 } // namespace
 
