@@ -29,6 +29,30 @@ namespace
 
         return false;
     }
+
+    // The longest file name the file system takes, and a name's length as it
+    // counts it: UTF-16 code units on Windows, bytes of UTF-8 on Linux and the
+    // other POSIX systems.
+    constexpr int maxFileNameLength = 255;
+
+    int fileNameLength (const juce::String& fileName)
+    {
+#if JUCE_WINDOWS
+        return (int) (juce::CharPointer_UTF16::getBytesRequiredFor (fileName.getCharPointer()) / sizeof (juce::CharPointer_UTF16::CharType));
+#else
+        return (int) fileName.getNumBytesAsUTF8();
+#endif
+    }
+
+    // A save first writes a temporary file beside the preset (JUCE's
+    // TemporaryFile, which XmlElement::writeTo uses), named as the preset's
+    // file name with "_temp" and a random int in hex put before the
+    // extension. The int is written as 32 unsigned bits, so a negative one
+    // takes the most hex digits: 8. JUCE adds a number to that name only when
+    // a file of the very same name is already there (left by a save that
+    // never finished, and then met by one save in 2^32): no room is kept for
+    // it, and such a save fails and says so.
+    constexpr int temporaryFileExtraLength = (int) sizeof ("_temp") - 1 + 8;
 }
 
 juce::File getPresetFolder()
@@ -61,7 +85,7 @@ juce::String presetNameProblem (const juce::String& name)
     if (isDeviceName (name))
         return "\"" + name + "\" is a name the system keeps for a device.";
 
-    if ((name + presetExtension).getNumBytesAsUTF8() > 255)
+    if (fileNameLength (name + presetExtension) + temporaryFileExtraLength > maxFileNameLength)
         return "The preset name is too long for a file name.";
 
     return {};

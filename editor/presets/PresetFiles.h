@@ -22,8 +22,10 @@ juce::Array<juce::File> findUserPresets();
 // leading dot does not start one).
 juce::String presetMenuText (const juce::File& presetFile);
 
-// Why a typed preset name cannot be a file directly inside the preset folder,
-// or an empty text when it can. The name is taken as typed, already trimmed.
+// Why a typed preset name cannot name a file directly inside the preset
+// folder that a save can write (with the temporary file the save writes
+// beside it first), or an empty text when it can. The name is taken as typed,
+// already trimmed.
 juce::String presetNameProblem (const juce::String& name);
 
 // Writes a parameter tree as XML text in JUCE's default text format; false

@@ -62,6 +62,25 @@ protected:
                                 { return answered == nullptr; }));
     }
 
+    // Saves a preset under a name through the Save Preset dialog; true when
+    // the name was taken, false when the dialog came back to refuse it (and
+    // is then closed).
+    bool savePresetAs (const juce::String& name)
+    {
+        editor->showSavePresetDialog();
+        answerSaveDialog (name);
+
+        if (auto* again = editor->getSavePresetWindow())
+        {
+            again->exitModalState (0);
+            EXPECT_TRUE (waitUntil ([this]
+                                    { return editor->getSavePresetWindow() == nullptr; }));
+            return false;
+        }
+
+        return true;
+    }
+
     juce::RangedAudioParameter& parameter (const char* id) { return *processor.apvts.getParameter (id); }
     float rawValue (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); }
 

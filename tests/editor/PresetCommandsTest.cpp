@@ -6,6 +6,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/UntrustedXml.h"
 #include "tests/support/HostileFiles.h"
+#include "tests/support/PresetNameLengths.h"
 #include "tests/support/Watchdog.h"
 
 namespace
@@ -161,6 +162,30 @@ TEST_F (PresetCommandsTest, ANameThatIsNoFileInThePresetFolderWritesNothingAndSa
 
     EXPECT_EQ (filesUnderHome(), before);
     EXPECT_FALSE (juce::File ("/tmp/abs.tolmpreset").exists());
+}
+
+// For each character of the table, the longest name a save can write is
+// saved and loads back, and a name one unit longer is refused as too long
+// before anything is written.
+TEST_F (PresetCommandsTest, TheLongestNameASaveCanWriteIsSavedAndOneUnitMoreIsRefused)
+{
+    moveEveryParameter();
+    const auto saved = processor.apvts.copyState();
+
+    for (auto& c : presetNameCharacters)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_TRUE (norvtolm::presetNameProblem (shortestTooLongPresetName (c)).contains ("too long"));
+        EXPECT_FALSE (savePresetAs (shortestTooLongPresetName (c)));
+
+        ASSERT_TRUE (savePresetAs (longestPresetName (c)));
+        EXPECT_EQ (openAlert(), juce::String());
+        editor->applyFactoryPreset (norvtolm::factoryPresets().front());
+        editor->loadUserPreset (preset (longestPresetName (c)));
+        EXPECT_TRUE (processor.apvts.copyState().isEquivalentTo (saved));
+    }
+
+    EXPECT_EQ (norvtolm::findUserPresets().size(), (int) std::size (presetNameCharacters));
 }
 
 TEST_F (PresetCommandsTest, APresetThatCannotBeWrittenIsReported)

@@ -1,6 +1,7 @@
 #include "editor/presets/PresetFiles.h"
 #include "processor/MakerFolders.h"
 #include "processor/UntrustedXml.h"
+#include "tests/support/PresetNameLengths.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,22 @@ TEST (PresetFilesTest, RefusesEveryNameWhoseFileWouldNotLieDirectlyInThePresetFo
 
     for (auto* name : accepted)
         EXPECT_TRUE (presetNameProblem (juce::CharPointer_UTF8 (name)).isEmpty()) << name;
+}
+
+// The limit the name check keeps is the file system's own: the longest
+// temporary file a save of the longest name can write fits, and that of a name
+// one unit longer does not.
+TEST (PresetFilesTest, TheLongestTemporaryFileOfTheLongestNameFitsAndOfOneUnitMoreDoesNot)
+{
+    const juce::TemporaryFile temporary;
+    const auto& folder = temporary.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+
+    for (auto& c : presetNameCharacters)
+    {
+        EXPECT_TRUE (folder.getChildFile (longestPresetName (c) + longestTemporaryFileEnding).create().wasOk()) << c.what;
+        EXPECT_FALSE (folder.getChildFile (shortestTooLongPresetName (c) + longestTemporaryFileEnding).create().wasOk()) << c.what;
+    }
 }
 
 TEST (PresetFilesTest, ThePresetFolderIsCreatedInTheProductFolder)

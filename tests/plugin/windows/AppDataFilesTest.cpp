@@ -1,6 +1,8 @@
 #include "tests/editor/EditorFixture.h"
 
 #include "editor/presets/PresetFiles.h"
+#include "processor/UntrustedXml.h"
+#include "tests/support/PresetNameLengths.h"
 
 // Under Wine the window's files go where they go on Windows: into the maker's
 // folder in the roaming application-data folder, which Windows names in
@@ -24,25 +26,6 @@ protected:
     // The folder as Windows names it to every program, apart from JUCE.
     static juce::File roamingFolder() { return juce::File (juce::SystemStats::getEnvironmentVariable ("APPDATA", {})); }
     static juce::File makerFolder() { return roamingFolder().getChildFile ("Norv Audio"); }
-
-    // Saves a preset under a name through the Save Preset dialog; true when
-    // the name was taken, false when the dialog came back to refuse it (and
-    // is then closed).
-    bool savePresetAs (const juce::String& name)
-    {
-        editor->showSavePresetDialog();
-        answerSaveDialog (name);
-
-        if (auto* again = editor->getSavePresetWindow())
-        {
-            again->exitModalState (0);
-            EXPECT_TRUE (waitUntil ([this]
-                                    { return editor->getSavePresetWindow() == nullptr; }));
-            return false;
-        }
-
-        return true;
-    }
 };
 } // namespace
 
@@ -66,4 +49,30 @@ TEST_F (AppDataFilesTest, PresetNamesWithABackslashOrAColonAreRefused)
     EXPECT_EQ (norvtolm::getPresetFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
     EXPECT_EQ (roamingFolder().getChildFile ("escape.tolmpreset").exists(), false);
     EXPECT_FALSE (juce::File ("C:\\x.tolmpreset").exists());
+}
+
+// Windows counts a file name's length in UTF-16 code units, so a name may
+// hold 3 times as many characters of 3 bytes of UTF-8 (and 1 UTF-16 unit) as
+// on Linux. Wine keeps the files on the Linux file system beneath it, which
+// counts bytes of UTF-8 and cuts longer names short: the longest names that
+// fit it too are saved and read back, the others only checked.
+TEST_F (AppDataFilesTest, TheLongestPresetNameCountsUtf16UnitsAndOneUnitMoreIsRefused)
+{
+    for (auto& c : presetNameCharacters)
+    {
+        SCOPED_TRACE (c.what);
+        const auto longest = longestPresetName (c);
+        EXPECT_FALSE (savePresetAs (shortestTooLongPresetName (c)));
+
+        if ((longest + longestTemporaryFileEnding).getNumBytesAsUTF8() > (size_t) fileNameLimit)
+        {
+            EXPECT_EQ (norvtolm::presetNameProblem (longest), juce::String());
+            continue;
+        }
+
+        ASSERT_TRUE (savePresetAs (longest));
+        const auto xml = readUntrustedXmlFile (norvtolm::getPresetFolder().getChildFile (longest + norvtolm::presetExtension));
+        ASSERT_NE (xml, nullptr);
+        EXPECT_TRUE (juce::ValueTree::fromXml (*xml).isEquivalentTo (processor.apvts.copyState()));
+    }
 }
