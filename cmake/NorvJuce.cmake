@@ -41,36 +41,110 @@ function(norv_add_juce_library name)
     target_compile_definitions(${name} INTERFACE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
 endfunction()
 
-# JUCE 7.0.5's VST3 client layer finds a private section of its own at the end
-# of a session's state by a size written there, which it never checks: a size
-# larger than the state sends it, and the processor after it, to read outside
-# the state, and the host crashes. It also parses that section as a value
-# tree, descending once per nested tree, whatever its size. The layer is
-# compiled from a copy that checks both: a section that does not fit in the
-# state makes the state one the plug-in cannot read, ignored as a whole, and
-# one larger than any JUCE writes (some 30 bytes) is not parsed. The build
-# stops when the layer is not the one these changes are made for.
-function(norv_check_vst3_private_state_section)
+# norv_replace_exactly_once(variable what original replacement)
+# Replaces the text original in the variable, which holds the source named
+# what; stops the configuration unless the text is there exactly once, as the
+# source is then not the one the replacement was made for.
+function(norv_replace_exactly_once variable what original replacement)
+    string(FIND "${${variable}}" "${original}" first)
+    string(FIND "${${variable}}" "${original}" last REVERSE)
+    if(first EQUAL -1 OR NOT first EQUAL last)
+        message(FATAL_ERROR "${what} is not the one this build changes: this text is not in it exactly once:\n${original}")
+    endif()
+    string(REPLACE "${original}" "${replacement}" replaced "${${variable}}")
+    set(${variable} "${replaced}" PARENT_SCOPE)
+endfunction()
+
+# JUCE 7.0.5's VST3 client layer ends the state it saves with a trailer of its
+# own: a private section (a value tree with the bypass of the parameter it
+# adds), the section's size and its name. Reading a state back, it trusts that
+# size, which sends it outside the state, and hands the section to
+# ValueTree::readFromData, which trusts every count inside it. The layer is
+# compiled from a copy whose setStateInformation leaves the trailer to
+# plugin/Vst3StateTrailer.h instead: a size that does not fit makes only the
+# trailer ignored, and the bypass is taken only from a section of exactly the
+# form JUCE writes. The build stops when the layer is not the one these changes
+# are made for, or when the copy would not take its place.
+function(norv_copy_vst3_layer_with_trailer_reader)
     get_target_property(module_path juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
     set(client "${module_path}/juce_audio_plugin_client")
     file(READ "${client}/VST3/juce_VST3_Wrapper.cpp" layer)
 
-    set(unchecked_size "size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);")
-    set(checked_size "if (size < jucePrivDataIdentifierSize + 2 * sizeof (uint64) || privateDataSize > size - jucePrivDataIdentifierSize - 2 * sizeof (uint64)) return; ${unchecked_size}")
-    set(unbounded_parse "if (privateDataSize > 0)")
-    set(bounded_parse "if (privateDataSize > 0 && privateDataSize <= 256)")
+    set(section_parse [=[
+    void setJucePrivateStateInformation (const void* data, int sizeInBytes)
+    {
+        if (pluginInstance->getBypassParameter() == nullptr)
+        {
+            if (comPluginInstance->getBypassParameter() != nullptr)
+            {
+                auto privateData = ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));
+                setBypassed (static_cast<bool> (privateData.getProperty ("Bypass", var (false))));
+            }
+        }
+    }
+]=])
+    set(section_bypass [=[
+    void setJucePrivateStateInformation (bool bypassed)
+    {
+        if (pluginInstance->getBypassParameter() == nullptr)
+        {
+            if (comPluginInstance->getBypassParameter() != nullptr)
+                setBypassed (bypassed);
+        }
+    }
+]=])
+    set(trailer_read [=[
+        auto size = (uint64) sizeAsInt;
 
-    foreach(line IN ITEMS "${unchecked_size}" "${unbounded_parse}")
-        string(FIND "${layer}" "${line}" first)
-        string(FIND "${layer}" "${line}" last REVERSE)
-        if(first EQUAL -1 OR NOT first EQUAL last)
-            message(FATAL_ERROR "JUCE's VST3 client layer in ${client} is not the one whose state reading this build checks: "
-                                "\"${line}\" is not in it exactly once")
-        endif()
-    endforeach()
+        // Check if this data was written with a newer JUCE version
+        // and if it has the JUCE private data magic code at the end
+        auto jucePrivDataIdentifierSize = std::strlen (kJucePrivateDataIdentifier);
 
-    string(REPLACE "${unchecked_size}" "${checked_size}" layer "${layer}")
-    string(REPLACE "${unbounded_parse}" "${bounded_parse}" layer "${layer}")
+        if ((size_t) size >= jucePrivDataIdentifierSize + sizeof (int64))
+        {
+            auto buffer = static_cast<const char*> (data);
+
+            String magic (CharPointer_UTF8 (buffer + size - jucePrivDataIdentifierSize),
+                          CharPointer_UTF8 (buffer + size));
+
+            if (magic == kJucePrivateDataIdentifier)
+            {
+                // found a JUCE private data section
+                uint64 privateDataSize;
+
+                std::memcpy (&privateDataSize,
+                             buffer + ((size_t) size - jucePrivDataIdentifierSize - sizeof (uint64)),
+                             sizeof (uint64));
+
+                privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
+                size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
+
+                if (privateDataSize > 0)
+                    setJucePrivateStateInformation (buffer + size, static_cast<int> (privateDataSize));
+
+                size -= sizeof (uint64);
+            }
+        }
+
+        if (size > 0)
+            pluginInstance->setStateInformation (data, static_cast<int> (size));
+]=])
+    set(trailer_split [=[
+        const auto parts = vst3trailer::split (data, sizeAsInt);
+
+        if (parts.bypass.has_value())
+            setJucePrivateStateInformation (*parts.bypass);
+
+        if (parts.pluginStateSize > 0)
+            pluginInstance->setStateInformation (data, static_cast<int> (parts.pluginStateSize));
+]=])
+
+    set(layer_name "JUCE's VST3 client layer in ${client}")
+    norv_replace_exactly_once(layer "${layer_name}" "${section_parse}" "${section_bypass}")
+    norv_replace_exactly_once(layer "${layer_name}" "${trailer_read}" "${trailer_split}")
+    # The module's target, which compiles the copy, links the reader
+    # (plugin/CMakeLists.txt).
+    set(layer "#include \"plugin/Vst3StateTrailer.h\"\n${layer}")
 
     # Written only when it changes, so that the layer is not compiled again
     # at every configuration.
@@ -84,11 +158,22 @@ function(norv_check_vst3_private_state_section)
     endif()
     set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${client}/VST3/juce_VST3_Wrapper.cpp")
 
-    # The copy's own includes ("../utility/...") are found from the layer's folder.
+    # The copy's own includes ("../utility/...") are found from the layer's
+    # folder. A module whose sources still held the layer, or held the copy
+    # twice, would not be the one the build checks.
     get_target_property(sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
     list(TRANSFORM sources REPLACE ".*/juce_audio_plugin_client_VST3\\.cpp$" "${copy}")
+    set(others ${sources})
+    list(REMOVE_ITEM others "${copy}")
+    list(LENGTH sources all)
+    list(LENGTH others rest)
+    math(EXPR copies "${all} - ${rest}")
+    if(NOT copies EQUAL 1)
+        message(FATAL_ERROR "The sources of JUCE's VST3 client layer do not hold juce_audio_plugin_client_VST3.cpp exactly once, "
+                            "so the checked copy of the layer would not be compiled in its place: ${sources}")
+    endif()
     set_target_properties(juce_audio_plugin_client_VST3 PROPERTIES INTERFACE_SOURCES "${sources}")
     target_include_directories(juce_audio_plugin_client_VST3 INTERFACE "${client}/VST3")
 endfunction()
 
-norv_check_vst3_private_state_section()
+norv_copy_vst3_layer_with_trailer_reader()

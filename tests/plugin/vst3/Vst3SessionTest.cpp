@@ -2,6 +2,7 @@
 
 #include "processor/ParameterIds.h"
 #include "processor/TolmStripProcessor.h"
+#include "tests/plugin/vst3/TrailedStates.h"
 #include "tests/support/BusLayouts.h"
 #include "tests/support/ChosenWindowSize.h"
 #include "tests/support/HostileFiles.h"
@@ -253,50 +254,55 @@ TEST_F (Vst3SessionTest, EveryHostileStateAndStartupDefaultLoadsOrLeavesTheDefau
     file.deleteRecursively();
 }
 
-// JUCE's VST3 layer ends the state it saves with a private section of its own
-// (a value tree, then its size and a name) and looks for one in every state it
-// is given. A section whose size does not fit in the state makes a state the
-// plug-in cannot read, which changes nothing; a fitting section larger than
-// any JUCE writes is not read, whatever it holds, and the state before it is.
-TEST_F (Vst3SessionTest, AStateWhosePrivateSectionDoesNotFitChangesNothing)
+// JUCE's VST3 layer ends the state it saves with a trailer of its own: a
+// private section (a value tree with the bypass of the parameter it adds),
+// then the section's size and its name. Every state of the trailer table
+// through the module: the host stays up, the plug-in reads its own state where
+// the trailer leaves it, and only a section of exactly JUCE's form sets the
+// bypass, from either position.
+TEST_F (Vst3SessionTest, EveryTrailedStateRestoresThePluginsOwnStateAndOnlyJucesSectionSetsBypass)
 {
     const auto text = wellFormedUserFile();
     const auto blob = stateBlobAround (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    auto& bypass = *hosted->getBypassParameter();
 
-    // A hundred thousand value trees, each the only child of the one before.
-    juce::MemoryOutputStream deepTrees;
-    for (int i = 0; i < 100000; ++i)
+    for (const auto& c : trailedstates::casesAround (blob))
     {
-        deepTrees.writeString ("n");
-        deepTrees.writeCompressedInt (0);
-        deepTrees.writeCompressedInt (1);
+        for (const auto bypassBefore : { false, true })
+        {
+            SCOPED_TRACE (juce::String (c.what) + (bypassBefore ? ", bypass on before" : ", bypass off before"));
+            const Watchdog watchdog (c.what, readingLimit);
+            bypass.setValueNotifyingHost (bypassBefore ? 1.0f : 0.0f);
+
+            const auto hostState = vst3host::hostStateWithComponent (c.state);
+            hosted->setStateInformation (hostState.getData(), (int) hostState.getSize());
+
+            EXPECT_NEAR (lineGainOf (*hosted), c.pluginPart == trailedstates::PluginPart::nothing ? 0.0f : lineGainOfUserFile, 1e-4f);
+            EXPECT_EQ (bypass.getValue() >= 0.5f, c.bypass.value_or (bypassBefore));
+            resetHostedLineGain();
+        }
     }
+}
 
-    const struct
+// The bypass the layer adds comes back from the section it saves, through
+// JUCE's own writer and the copy's reader: on into a fresh instance, and off
+// again into the first.
+TEST_F (Vst3SessionTest, BypassComesBackFromTheSessionsState)
+{
+    auto fresh = vst3host::createInstance (rate, blockSize);
+    ASSERT_NE (fresh, nullptr);
+
+    const auto restore = [] (juce::AudioPluginInstance& from, juce::AudioPluginInstance& into, bool bypassed)
     {
-        const char* what;
-        juce::MemoryBlock section;
-        juce::uint64 sizeWritten;
-        bool isRead;
-    } cases[] = {
-        { "a size far past the state", {}, (juce::uint64 (1) << 40) + 0x7ff00000, false },
-        { "a size one byte past the state", juce::MemoryBlock (8), blob.getSize() + 8 + 1, false },
-        { "nested value trees", deepTrees.getMemoryBlock(), deepTrees.getDataSize(), true },
+        from.getBypassParameter()->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
+        into.getBypassParameter()->setValueNotifyingHost (bypassed ? 0.0f : 1.0f);
+
+        juce::MemoryBlock saved;
+        from.getStateInformation (saved);
+        into.setStateInformation (saved.getData(), (int) saved.getSize());
+        return into.getBypassParameter()->getValue();
     };
 
-    for (const auto& c : cases)
-    {
-        juce::MemoryOutputStream state;
-        state << blob;
-        state.writeInt64 (0);
-        state << c.section;
-        state.writeInt64 ((juce::int64) c.sizeWritten);
-        state << "JUCEPrivateData";
-
-        const auto hostState = vst3host::hostStateWithComponent (state.getMemoryBlock());
-        hosted->setStateInformation (hostState.getData(), (int) hostState.getSize());
-
-        EXPECT_NEAR (lineGainOf (*hosted), c.isRead ? lineGainOfUserFile : 0.0f, 1e-4f) << c.what;
-        resetHostedLineGain();
-    }
+    EXPECT_EQ (restore (*hosted, *fresh, true), 1.0f);
+    EXPECT_EQ (restore (*fresh, *hosted, false), 0.0f);
 }
