@@ -12,6 +12,11 @@ namespace
     constexpr const char* showMeterValueKey = "showMeterValue";
 }
 
+juce::StringArray settingsFileKeys()
+{
+    return { defaultScaleKey, meterSourceKey, showMeterValueKey };
+}
+
 SettingsFile& getGlobalSettings()
 {
     // Shared by every instance, and destroyed with the module's other statics
@@ -19,8 +24,7 @@ SettingsFile& getGlobalSettings()
     // never deleted would stay behind on the heap at every unload, with
     // nothing left to reach it. Every change is on disk already by then, and
     // the destruction writes nothing.
-    static SettingsFile settings (userMakerFolder().getChildFile (settingsFileName),
-                                  { defaultScaleKey, meterSourceKey, showMeterValueKey });
+    static SettingsFile settings (userMakerFolder().getChildFile (settingsFileName), settingsFileKeys());
     return settings;
 }
 
@@ -31,7 +35,12 @@ int limitedMeterSource (int source)
 
 float readDefaultScale()
 {
-    return windowscale::limited (getGlobalSettings().getDoubleValue (defaultScaleKey, 1.0));
+    return readDefaultScale (getGlobalSettings());
+}
+
+float readDefaultScale (const juce::PropertySet& settings)
+{
+    return windowscale::limited (settings.getDoubleValue (defaultScaleKey, 1.0));
 }
 
 void saveDefaultScale (float scale)
@@ -41,7 +50,12 @@ void saveDefaultScale (float scale)
 
 int readMeterSource()
 {
-    return limitedMeterSource (getGlobalSettings().getIntValue (meterSourceKey, outputPeak));
+    return readMeterSource (getGlobalSettings());
+}
+
+int readMeterSource (const juce::PropertySet& settings)
+{
+    return limitedMeterSource (settings.getIntValue (meterSourceKey, outputPeak));
 }
 
 void saveMeterSource (int source)
@@ -51,7 +65,12 @@ void saveMeterSource (int source)
 
 bool readShowMeterValue()
 {
-    return getGlobalSettings().getBoolValue (showMeterValueKey, false);
+    return readShowMeterValue (getGlobalSettings());
+}
+
+bool readShowMeterValue (const juce::PropertySet& settings)
+{
+    return settings.getBoolValue (showMeterValueKey, false);
 }
 
 void saveShowMeterValue (bool show)

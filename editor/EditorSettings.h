@@ -14,12 +14,20 @@ namespace norvtolm
 // The file name of the settings file, in the user's maker folder.
 constexpr const char* settingsFileName = "Sarnel Channel.settings";
 
+// The keys of the three settings: the only entries read from the file.
+juce::StringArray settingsFileKeys();
+
 // The settings file of the module, read on first use and kept until the
 // module is unloaded (or the process ends).
 SettingsFile& getGlobalSettings();
 
+// Each setting is read from the module's settings file, or from the given
+// entries of one, as the file's text gives it: the reading limits it to what
+// the window can show, and a value missing or not a number gives its default.
+
 // The stored default scale, limited to 1..2 (1 when missing or not a number).
 float readDefaultScale();
+float readDefaultScale (const juce::PropertySet& settings);
 void saveDefaultScale (float scale);
 
 // The output meter's source: 0 output peak, 1 output RMS, 2 input peak, 3 input RMS.
@@ -35,8 +43,10 @@ enum MeterSource
 int limitedMeterSource (int source);
 
 int readMeterSource();
+int readMeterSource (const juce::PropertySet& settings);
 void saveMeterSource (int source);
 
 bool readShowMeterValue();
+bool readShowMeterValue (const juce::PropertySet& settings);
 void saveShowMeterValue (bool show);
 }

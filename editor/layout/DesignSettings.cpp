@@ -34,11 +34,9 @@ namespace
         return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value);
     }
 
-    constexpr const char* layoutKeyPrefix = "layout_";
-
     bool isLayoutKey (const juce::String& key)
     {
-        return key.startsWith (layoutKeyPrefix);
+        return key.startsWith (DesignSettings::layoutKeyPrefix);
     }
 }
 

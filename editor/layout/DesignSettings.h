@@ -38,6 +38,10 @@ public:
     // The file name of both layout files.
     static constexpr const char* layoutFileName = "NorvCaldmere.layout";
 
+    // What the key of every entry of a layout file starts with, before the
+    // element id.
+    static constexpr const char* layoutKeyPrefix = "layout_";
+
 private:
     // The entries of both files, the per-user file's over the all-users
     // file's: sorted, so that any number of them is searched at once.
