@@ -43,3 +43,16 @@ inline bool runPostedCalls (int timeoutMilliseconds = 10000)
                       { return *reached; },
                       timeoutMilliseconds);
 }
+
+// Runs every call posted before this one, and returns as soon as they have
+// run: for a program that runs the loop between steps of its own, as a host
+// does between one call into the plug-in and the next.
+inline void runPostedCallsNow()
+{
+    bool reached = false;
+    juce::MessageManager::callAsync ([&reached]
+                                     { reached = true; });
+
+    while (! reached)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+}

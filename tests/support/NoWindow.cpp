@@ -1,7 +1,7 @@
 #include "processor/TolmStripProcessor.h"
 
-// Programs that run the processor without its window (its tests, the state
-// fuzzer, the benchmarks) assemble it with no window: the plug-in modules
+// Programs that run the processor without its window (its tests, the
+// fuzzers, the benchmarks) assemble it with no window: the plug-in modules
 // define createEditor with the real one.
 juce::AudioProcessorEditor* TolmStripProcessor::createEditor()
 {
