@@ -97,6 +97,8 @@ for target in "${targets[@]}"; do
         if [ "$(stat -c %s "$corpus/$input")" -le 65536 ]; then
             echo "Its bytes, to make it again elsewhere with base64 -d >$corpus/$input:"
             base64 -w 76 "$corpus/$input"
+        else
+            echo "It is larger than 64 KiB, too large to print here: the log above tells how it was made."
         fi
     done
 done
