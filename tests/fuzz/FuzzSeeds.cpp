@@ -76,7 +76,7 @@ Seeds hostileFiles()
 
     for (const auto& c : userFileCases)
         if (c.content != nullptr)
-            seeds.emplace_back ("hostile-" + juce::String (c.what).retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789 ").replaceCharacter (' ', '-'),
+            seeds.emplace_back ("hostile-" + juce::String (c.what).toLowerCase().replaceCharacters (" ,", "--").retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789-"),
                                 c.content());
 
     return seeds;
