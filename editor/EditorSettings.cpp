@@ -2,6 +2,7 @@
 
 #include "editor/WindowScale.h"
 #include "processor/MakerFolders.h"
+#include "processor/ParameterTreeReader.h"
 
 namespace norvtolm
 {
@@ -40,7 +41,9 @@ float readDefaultScale()
 
 float readDefaultScale (const juce::PropertySet& settings)
 {
-    return windowscale::limited (settings.getDoubleValue (defaultScaleKey, 1.0));
+    // Read as the plug-in reads every number from outside: JUCE's own reader
+    // overflows on a long exponent.
+    return windowscale::limited (readNumber (settings.getValue (defaultScaleKey)).value_or (1.0));
 }
 
 void saveDefaultScale (float scale)

@@ -13,6 +13,10 @@ constexpr const char* valueAttribute = "value";
 
 bool isDigit (juce::juce_wchar c) { return c >= '0' && c <= '9'; }
 
+// The most digits of an exponent, leading zeros aside, that JUCE's number
+// reader takes without overflowing.
+constexpr int maxExponentDigits = 9;
+
 // Past a run of digits; false when there is none.
 bool skipDigits (juce::String::CharPointerType& c)
 {
@@ -77,6 +81,18 @@ std::optional<double> readNumber (const juce::String& text)
 
     if (! isNumberSyntax (trimmed.getCharPointer()))
         return {};
+
+    // JUCE's reader gathers an exponent's digits in an int, which an exponent
+    // of ten digits or more overflows. Such a number lies far outside a
+    // double's range whatever digits come before its exponent (a text from
+    // outside holds fewer than a million): zero, or too large.
+    const auto exponent = trimmed.fromFirstOccurrenceOf ("e", false, true);
+
+    if (exponent.trimCharactersAtStart ("+-0").length() > maxExponentDigits)
+    {
+        const auto isZero = exponent.startsWithChar ('-') || ! trimmed.upToFirstOccurrenceOf ("e", false, true).containsAnyOf ("123456789");
+        return isZero ? std::optional<double> (0.0) : std::nullopt;
+    }
 
     const auto number = trimmed.getDoubleValue();
     return std::isfinite (number) ? std::optional<double> (number) : std::nullopt;

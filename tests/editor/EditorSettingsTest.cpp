@@ -62,7 +62,7 @@ TEST_F (EditorSettingsTest, ScalesAndSourcesAreLimitedOnWritingAndOnReading)
     saveDefaultScale (0.5f);
     EXPECT_EQ (onDisk ("defaultScale").getDoubleValue(), 1.0);
 
-    const std::pair<const char*, float> storedScales[] = { { "3", 2.0f }, { "0.5", 1.0f }, { "1.75", 1.75f }, { "nan", 1.0f }, { "inf", 1.0f }, { "-inf", 1.0f }, { "words", 1.0f } };
+    const std::pair<const char*, float> storedScales[] = { { "3", 2.0f }, { "0.5", 1.0f }, { "1.75", 1.75f }, { "nan", 1.0f }, { "inf", 1.0f }, { "-inf", 1.0f }, { "words", 1.0f }, { "1.5 times", 1.0f }, { "1e2147483649", 1.0f } };
 
     for (auto& [stored, read] : storedScales)
     {

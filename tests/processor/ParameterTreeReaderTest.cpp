@@ -27,6 +27,13 @@ TEST (ParameterTreeReaderTest, ReadsNumbersAndNothingElse)
         { "inf", std::nullopt },
         { "-inf", std::nullopt },
         { "1e999", std::nullopt },
+        { "1e-999", 0.0 },
+        // Exponents past the range of an int, where JUCE's reader overflows.
+        { "1e2147483649", std::nullopt },
+        { "-0.5e99999999999", std::nullopt },
+        { "1e-2147483649", 0.0 },
+        { "0.000e2147483649", 0.0 },
+        { "1e+0000000000003", 1000.0 },
         { "0x10", std::nullopt },
         { "1,5", std::nullopt },
         { "-6.5 dB", std::nullopt },
