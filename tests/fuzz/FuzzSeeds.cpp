@@ -38,11 +38,11 @@ juce::MemoryBlock savedState (juce::AudioProcessor& processor)
     return blob;
 }
 
-// The window's files as the plug-in writes them, in the session's folders,
-// from a parameter tree: a preset (the startup default's format
-// too), the settings file with every setting changed, and a layout file
-// holding the built-in layout. No layout file is ever written by the window:
-// this one is written as the settings file is.
+// The window's files as the plug-in writes them, in the session's folders: a
+// preset of the parameter tree (the startup default's format too), the
+// settings file with every setting changed, and a layout file holding the
+// built-in layout. The window never writes a layout file: this one is written
+// as the settings file is.
 Seeds ownFiles (const juce::ValueTree& parameters)
 {
     const auto folder = userMakerFolder();
