@@ -2,7 +2,7 @@
 
 #include "editor/WindowScale.h"
 #include "processor/MakerFolders.h"
-#include "processor/ParameterTreeReader.h"
+#include "processor/TextValues.h"
 
 namespace norvtolm
 {
@@ -41,8 +41,6 @@ float readDefaultScale()
 
 float readDefaultScale (const juce::PropertySet& settings)
 {
-    // Read as the plug-in reads every number from outside: JUCE's own reader
-    // overflows on a long exponent.
     return windowscale::limited (readNumber (settings.getValue (defaultScaleKey)).value_or (1.0));
 }
 
@@ -58,7 +56,8 @@ int readMeterSource()
 
 int readMeterSource (const juce::PropertySet& settings)
 {
-    return limitedMeterSource (settings.getIntValue (meterSourceKey, outputPeak));
+    const auto source = readNumber (settings.getValue (meterSourceKey));
+    return source.has_value() ? limitedMeterSource ((int) juce::jlimit ((double) outputPeak, (double) inputRms, *source)) : outputPeak;
 }
 
 void saveMeterSource (int source)
@@ -73,7 +72,7 @@ bool readShowMeterValue()
 
 bool readShowMeterValue (const juce::PropertySet& settings)
 {
-    return settings.getBoolValue (showMeterValueKey, false);
+    return readSwitch (settings.getValue (showMeterValueKey));
 }
 
 void saveShowMeterValue (bool show)

@@ -1,6 +1,7 @@
 #include "processor/ParameterTreeReader.h"
 
-#include <cmath>
+#include "processor/TextValues.h"
+
 #include <map>
 
 namespace
@@ -10,49 +11,6 @@ namespace
 constexpr const char* rowType = "PARAM";
 constexpr const char* idAttribute = "id";
 constexpr const char* valueAttribute = "value";
-
-bool isDigit (juce::juce_wchar c) { return c >= '0' && c <= '9'; }
-
-// The most digits of an exponent, leading zeros aside, that JUCE's number
-// reader takes without overflowing.
-constexpr int maxExponentDigits = 9;
-
-// Past a run of digits; false when there is none.
-bool skipDigits (juce::String::CharPointerType& c)
-{
-    const auto start = c;
-
-    while (isDigit (*c))
-        ++c;
-
-    return c != start;
-}
-
-bool isNumberSyntax (juce::String::CharPointerType c)
-{
-    if (*c == '-' || *c == '+')
-        ++c;
-
-    const bool integerDigits = skipDigits (c);
-    bool fractionDigits = false;
-
-    if (*c == '.')
-        fractionDigits = skipDigits (++c);
-
-    if (! integerDigits && ! fractionDigits)
-        return false;
-
-    if (*c == 'e' || *c == 'E')
-    {
-        if (*++c == '-' || *c == '+')
-            ++c;
-
-        if (! skipDigits (c))
-            return false;
-    }
-
-    return c.isEmpty();
-}
 
 // The plain value the parameter takes for a number, as setting it would leave it.
 float limitedTo (const juce::RangedAudioParameter& parameter, double number)
@@ -73,29 +31,6 @@ std::map<juce::String, const juce::XmlElement*> rowsByParameterId (const juce::X
 
     return rows;
 }
-}
-
-std::optional<double> readNumber (const juce::String& text)
-{
-    const auto trimmed = text.trim();
-
-    if (! isNumberSyntax (trimmed.getCharPointer()))
-        return {};
-
-    // JUCE's reader gathers an exponent's digits in an int, which an exponent
-    // of ten digits or more overflows. Such a number lies far outside a
-    // double's range whatever digits come before its exponent (a text from
-    // outside holds fewer than a million): zero, or too large.
-    const auto exponent = trimmed.fromFirstOccurrenceOf ("e", false, true);
-
-    if (exponent.trimCharactersAtStart ("+-0").length() > maxExponentDigits)
-    {
-        const auto isZero = exponent.startsWithChar ('-') || ! trimmed.upToFirstOccurrenceOf ("e", false, true).containsAnyOf ("123456789");
-        return isZero ? std::optional<double> (0.0) : std::nullopt;
-    }
-
-    const auto number = trimmed.getDoubleValue();
-    return std::isfinite (number) ? std::optional<double> (number) : std::nullopt;
 }
 
 juce::ValueTree readParameterTree (const juce::XmlElement& text, juce::AudioProcessorValueTreeState& state)

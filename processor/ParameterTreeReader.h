@@ -2,8 +2,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <optional>
-
 // A parameter tree from outside the plug-in (a session's state, a preset, the
 // startup default) is read by the values the plug-in knows, never handed to
 // JUCE's generic value-tree reader: that reader trusts sizes written in the
@@ -13,14 +11,10 @@
 // The type of the parameter tree's root, as the plug-in writes it.
 inline constexpr const char* parameterTreeType = "PARAMS";
 
-// A number as text: an optional sign, digits with an optional decimal point,
-// an optional exponent, white space around it allowed. None for anything
-// else, and for a number too large for a double.
-std::optional<double> readNumber (const juce::String& text);
-
 // The tree to replace the parameter state with: the state's own rows, each
 // with its value from the text's first "PARAM" row of that ID under the
-// root, limited to the parameter's range, or the parameter's default where
+// root, read as a number (processor/TextValues.h) and limited to the
+// parameter's range, or the parameter's default where
 // the text holds no such row or the row's value is not a number. Nothing
 // else of the text is kept: its root's type and attributes, other elements
 // and attributes, rows nested deeper and repeated rows.

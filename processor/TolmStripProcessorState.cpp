@@ -2,6 +2,7 @@
 
 #include "processor/MakerFolders.h"
 #include "processor/ParameterTreeReader.h"
+#include "processor/TextValues.h"
 #include "processor/UntrustedXml.h"
 #include "processor/WindowScaleLimits.h"
 
@@ -56,10 +57,9 @@ void TolmStripProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     // Scale values outside 1..2 never reach the editor; a missing scale, or
-    // one that is not a number, is 1. The flag converts as JUCE converts a
-    // property's text to a bool.
+    // one that is not a number, is 1.
     savedGuiScale = windowscale::limited (readNumber (xml->getStringAttribute (guiScaleAttribute)).value_or (1.0));
-    guiScaleUserSet = (bool) juce::var (xml->getStringAttribute (guiScaleUserSetAttribute));
+    guiScaleUserSet = readSwitch (xml->getStringAttribute (guiScaleUserSetAttribute));
     apvts.replaceState (readParameterTree (*xml, apvts));
 }
 

@@ -72,7 +72,13 @@ TEST_F (EditorSettingsTest, ScalesAndSourcesAreLimitedOnWritingAndOnReading)
 
     saveMeterSource (7);
     EXPECT_EQ (readMeterSource(), inputRms);
-    getGlobalSettings().setValue ("meterSource", -2);
-    EXPECT_EQ (readMeterSource(), outputPeak);
+
+    const std::pair<const char*, int> storedSources[] = { { "-2", outputPeak }, { "2", inputPeak }, { "2.7", inputPeak }, { "1e9", inputRms }, { "-2147483648", outputPeak }, { "-2147483649", outputPeak }, { "words", outputPeak }, { "", outputPeak } };
+
+    for (auto& [stored, read] : storedSources)
+    {
+        getGlobalSettings().setValue ("meterSource", stored);
+        EXPECT_EQ (readMeterSource(), read) << stored;
+    }
 }
 }

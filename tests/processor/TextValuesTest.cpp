@@ -1,11 +1,11 @@
-#include "processor/ParameterTreeReader.h"
+#include "processor/TextValues.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-// A value of a parameter tree from outside is taken only when it is a number.
-TEST (ParameterTreeReaderTest, ReadsNumbersAndNothingElse)
+// A value from outside is taken only when it is a number.
+TEST (TextValuesTest, ReadsNumbersAndNothingElse)
 {
     const struct
     {
@@ -49,4 +49,34 @@ TEST (ParameterTreeReaderTest, ReadsNumbersAndNothingElse)
 
     for (const auto& c : cases)
         EXPECT_EQ (readNumber (c.text), c.number) << '"' << c.text << '"';
+}
+
+TEST (TextValuesTest, ReadsASwitchAsJuceDoesWithoutItsIntegerReader)
+{
+    const struct
+    {
+        const char* text;
+        bool isOn;
+    } cases[] = {
+        { "1", true },
+        { "0", false },
+        { "", false },
+        { " 1 ", true },
+        { "-1", true },
+        { "2.5", true },
+        { "0.0", false },
+        { "true", true },
+        { "TRUE", true },
+        { "Yes", true },
+        { "false", false },
+        { "no", false },
+        { "on", false },
+        { "-2147483648", true },
+        { "4294967296", true },
+        { "1e2147483649", false },
+        { "1e-2147483649", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (readSwitch (c.text), c.isOn) << '"' << c.text << '"';
 }
