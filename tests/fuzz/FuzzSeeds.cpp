@@ -8,6 +8,7 @@
 #include "tests/support/HostileFiles.h"
 #include "tests/support/ParameterMoves.h"
 #include "tests/support/StateXml.h"
+#include "tests/plugin/vst3/TrailedStates.h"
 
 #include <iostream>
 #include <utility>
@@ -18,7 +19,8 @@
 // hostile-file table, made afresh at each run so that a row added to the
 // table is a seed at once.
 //
-//   fuzz_seeds FOLDER    writes FOLDER/state/, FOLDER/window_files/ and FOLDER/xml.dict
+//   fuzz_seeds FOLDER    writes FOLDER/state/, FOLDER/vst3_state/, FOLDER/window_files/
+//                        and FOLDER/xml.dict
 
 namespace
 {
@@ -69,6 +71,12 @@ Seeds ownFiles (const juce::ValueTree& parameters)
              { "own-layout", contentOf (layoutFile) } };
 }
 
+// A seed's file name: the prefix, then what a table's row says it is.
+juce::String seedName (const char* prefix, const char* what)
+{
+    return prefix + juce::String (what).toLowerCase().replaceCharacters (" ,", "--").retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789-");
+}
+
 // Every row of the hostile-file table that is a file, named by what it is.
 Seeds hostileFiles()
 {
@@ -76,8 +84,7 @@ Seeds hostileFiles()
 
     for (const auto& c : userFileCases)
         if (c.content != nullptr)
-            seeds.emplace_back ("hostile-" + juce::String (c.what).toLowerCase().replaceCharacters (" ,", "--").retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789-"),
-                                c.content());
+            seeds.emplace_back (seedName ("hostile-", c.what), c.content());
 
     return seeds;
 }
@@ -91,6 +98,18 @@ Seeds asStateBlobs (const Seeds& files)
         blobs.emplace_back (name, stateBlobAround (bytes.getData(), bytes.getSize()));
 
     return blobs;
+}
+
+// A state as JUCE's VST3 layer saves it, and every row of the table of its
+// trailers, around the given blob.
+Seeds asVst3States (const juce::MemoryBlock& blob)
+{
+    Seeds states;
+
+    for (const auto& c : trailedstates::casesAround (blob))
+        states.emplace_back (seedName ("trailer-", c.what), c.state);
+
+    return states;
 }
 
 void append (Seeds& seeds, const Seeds& more)
@@ -152,6 +171,7 @@ int main (int argc, char** argv)
     const auto dictionaryText = dictionary (fresh);
 
     if (! write (folder.getChildFile ("state"), state) || ! write (folder.getChildFile ("window_files"), files)
+        || ! write (folder.getChildFile ("vst3_state"), asVst3States (savedState (moved)))
         || dictionaryText.isEmpty() || ! folder.getChildFile ("xml.dict").replaceWithText (dictionaryText))
     {
         std::cerr << "fuzz_seeds: could not write the seeds into " << folder.getFullPathName() << "\n";
