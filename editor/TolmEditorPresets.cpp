@@ -3,7 +3,6 @@
 #include "editor/EditorSettings.h"
 #include "editor/presets/PresetFiles.h"
 #include "processor/ParameterTreeReader.h"
-#include "processor/UntrustedXml.h"
 
 // The preset and startup-default commands of the context menu. The parameter
 // tree is copied and replaced only through the parameter-state object, whose
@@ -72,8 +71,7 @@ void TolmEditor::savePresetDialogFinished (int result)
 
 void TolmEditor::loadUserPreset (const juce::File& file)
 {
-    if (const auto xml = readUntrustedXmlFile (file))
-        processorRef.apvts.replaceState (readParameterTree (*xml, processorRef.apvts));
+    loadParameterTreeFile (file, processorRef.apvts);
 }
 
 void TolmEditor::applyFactoryPreset (const norvtolm::FactoryPreset& preset)

@@ -1,6 +1,7 @@
 #include "processor/ParameterTreeReader.h"
 
 #include "processor/TextValues.h"
+#include "processor/UntrustedXml.h"
 
 #include <map>
 
@@ -52,4 +53,10 @@ juce::ValueTree readParameterTree (const juce::XmlElement& text, juce::AudioProc
     }
 
     return tree;
+}
+
+void loadParameterTreeFile (const juce::File& file, juce::AudioProcessorValueTreeState& state)
+{
+    if (const auto xml = readUntrustedXmlFile (file))
+        state.replaceState (readParameterTree (*xml, state));
 }

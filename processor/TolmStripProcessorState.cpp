@@ -65,8 +65,7 @@ void TolmStripProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 void TolmStripProcessor::loadStartupDefault()
 {
-    if (const auto xml = readUntrustedXmlFile (getStartupDefaultFile()))
-        apvts.replaceState (readParameterTree (*xml, apvts));
+    loadParameterTreeFile (getStartupDefaultFile(), apvts);
 }
 
 juce::File getStartupDefaultFile()
