@@ -1,18 +1,12 @@
 #include "processor/TolmStripProcessor.h"
 #include "tests/fuzz/FuzzCheck.h"
+#include "tests/support/StateXml.h"
 #include "tests/support/MessageLoop.h"
 
 #include <limits>
 
 namespace
 {
-juce::MemoryBlock savedState (juce::AudioProcessor& processor)
-{
-    juce::MemoryBlock blob;
-    processor.getStateInformation (blob);
-    return blob;
-}
-
 // Feeds arbitrary bytes to one processor's setStateInformation as a host's
 // state blob, then checks that the state it saves afterwards restores the
 // same parameters and window scale into a second processor.
@@ -24,7 +18,7 @@ public:
         // What the processors posted at the last input runs now, as a host's
         // message loop runs it between one session's restore and the next:
         // otherwise it would pile up from input to input.
-        runPostedCallsNow();
+        runPostedCalls();
 
         // Both start each input as new instances, whatever the last input
         // left, so that an input does the same whenever it runs and a saved

@@ -20,7 +20,7 @@ class Vst3StateReading : public FuzzCheck
 public:
     bool survives (const void* data, size_t size) override
     {
-        runPostedCallsNow();
+        runPostedCalls();
 
         const auto sizeAsInt = (int) std::min<size_t> (size, std::numeric_limits<int>::max());
         const auto parts = vst3trailer::split (data, sizeAsInt);

@@ -16,7 +16,8 @@ inline void runMessageLoop (int milliseconds)
 
 // Runs the message loop until the condition holds, or gives up after the
 // timeout (a slow machine or a sanitizer build may take long to deliver).
-// Returns whether the condition holds.
+// Returns whether the condition holds, as soon as it does: the loop runs one
+// pass at a time, which waits a millisecond only when nothing is pending.
 inline bool waitUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 10000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
@@ -26,14 +27,16 @@ inline bool waitUntil (const std::function<bool()>& condition, int timeoutMillis
         if (juce::Time::getMillisecondCounter() > end)
             return false;
 
-        runMessageLoop (5);
+        runMessageLoop (0);
     }
 
     return true;
 }
 
 // Runs the message loop until every call posted before this one has run,
-// however long a loaded machine takes to get to them.
+// however long a loaded machine takes to get to them, and returns as soon as
+// they have: a program that runs the loop between steps of its own, as a host
+// does between one call into the plug-in and the next, loses no time in it.
 inline bool runPostedCalls (int timeoutMilliseconds = 10000)
 {
     auto reached = std::make_shared<bool> (false);
@@ -42,17 +45,4 @@ inline bool runPostedCalls (int timeoutMilliseconds = 10000)
     return waitUntil ([reached]
                       { return *reached; },
                       timeoutMilliseconds);
-}
-
-// Runs every call posted before this one, and returns as soon as they have
-// run: for a program that runs the loop between steps of its own, as a host
-// does between one call into the plug-in and the next.
-inline void runPostedCallsNow()
-{
-    bool reached = false;
-    juce::MessageManager::callAsync ([&reached]
-                                     { reached = true; });
-
-    while (! reached)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
 }
