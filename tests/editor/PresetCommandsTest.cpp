@@ -6,6 +6,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/UntrustedXml.h"
 #include "tests/support/HostileFiles.h"
+#include "tests/support/ParameterMoves.h"
 #include "tests/support/PresetNameLengths.h"
 #include "tests/support/Watchdog.h"
 
@@ -255,7 +256,7 @@ TEST_F (PresetCommandsTest, MalformedOversizedAndMissingPresetsChangeNothing)
 TEST_F (PresetCommandsTest, EveryHostilePresetLoadsItsKnownValuesOrChangesNothing)
 {
     TolmStripProcessor clean;
-    clean.apvts.getParameter (ParameterIds::lineGain)->setValueNotifyingHost (clean.apvts.getParameter (ParameterIds::lineGain)->convertTo0to1 (lineGainOfUserFile));
+    setPlainValue (clean.apvts, ParameterIds::lineGain, lineGainOfUserFile);
     const auto fromUserFile = clean.apvts.copyState();
 
     for (const auto& c : userFileCases)

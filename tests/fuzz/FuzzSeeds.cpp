@@ -33,13 +33,6 @@ juce::MemoryBlock contentOf (const juce::File& file)
     return bytes;
 }
 
-juce::MemoryBlock savedState (juce::AudioProcessor& processor)
-{
-    juce::MemoryBlock blob;
-    processor.getStateInformation (blob);
-    return blob;
-}
-
 // The window's files as the plug-in writes them, in the session's folders: a
 // preset of the parameter tree (the startup default's format too), the
 // settings file with every setting changed, and a layout file holding the

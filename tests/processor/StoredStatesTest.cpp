@@ -1,6 +1,7 @@
 #include "processor/TolmStripProcessor.h"
 #include "tests/support/ChosenWindowSize.h"
 #include "tests/support/ParameterMoves.h"
+#include "tests/support/StateXml.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,6 @@ juce::MemoryBlock bytesOf (const juce::String& name)
     juce::MemoryBlock bytes;
     EXPECT_TRUE (storedStates.getChildFile (name).loadFileAsData (bytes)) << name;
     return bytes;
-}
-
-juce::MemoryBlock stateOf (TolmStripProcessor& processor)
-{
-    juce::MemoryBlock blob;
-    processor.getStateInformation (blob);
-    return blob;
 }
 
 juce::MemoryBlock presetTextOf (TolmStripProcessor& processor)
@@ -107,13 +101,13 @@ juce::Array<juce::File> storedFiles()
 TEST (StoredStatesTest, AFreshInstanceWritesWhatVersion124Wrote)
 {
     TolmStripProcessor fresh;
-    EXPECT_TRUE (stateOf (fresh) == bytesOf ("fresh.state"));
+    EXPECT_TRUE (savedState (fresh) == bytesOf ("fresh.state"));
     EXPECT_TRUE (presetTextOf (fresh) == bytesOf ("fresh.tolmpreset"));
 
     TolmStripProcessor moved;
     moveEveryControl (moved);
     chooseWindowSize (moved, 1.5f);
-    EXPECT_TRUE (stateOf (moved) == bytesOf ("every-control-moved.state"));
+    EXPECT_TRUE (savedState (moved) == bytesOf ("every-control-moved.state"));
     EXPECT_TRUE (presetTextOf (moved) == bytesOf ("every-control-moved.tolmpreset"));
 }
 
@@ -149,7 +143,7 @@ TEST (StoredStatesTest, EveryStoredFileSavesAgainAsAFreshInstanceWithItsValues)
         if (restored->guiScaleUserSet.load())
             chooseWindowSize (fresh, restored->savedGuiScale.load());
 
-        EXPECT_TRUE (stateOf (*restored) == stateOf (fresh)) << file.getFileName();
+        EXPECT_TRUE (savedState (*restored) == savedState (fresh)) << file.getFileName();
         EXPECT_TRUE (presetTextOf (*restored) == presetTextOf (fresh)) << file.getFileName();
     }
 }

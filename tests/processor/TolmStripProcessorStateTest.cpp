@@ -46,19 +46,6 @@ void restore (TolmStripProcessor& processor, const juce::MemoryBlock& blob)
     processor.setStateInformation (blob.getData(), (int) blob.getSize());
 }
 
-void setPlainValue (TolmStripProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.apvts.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-juce::MemoryBlock savedState (TolmStripProcessor& processor)
-{
-    juce::MemoryBlock blob;
-    processor.getStateInformation (blob);
-    return blob;
-}
-
 class StartupDefaultTest : public ::testing::Test
 {
 protected:
@@ -240,7 +227,7 @@ TEST (StateTest, EveryHostileTextRestoresItsKnownValuesOnASmallStackOrChangesNot
         EXPECT_LT (*memory, readingMemoryLimitMegabytes);
 
         TolmStripProcessor clean;
-        setPlainValue (clean, ParameterIds::lineGain, lineGainOfUserFile);
+        setPlainValue (clean.apvts, ParameterIds::lineGain, lineGainOfUserFile);
         EXPECT_TRUE (savedState (processor) == (c.isRead ? savedState (clean) : before));
     }
 }
@@ -293,16 +280,16 @@ TEST (StateTest, ARestoredTreeIsReadByItsKnownValuesAlone)
     {
         SCOPED_TRACE (c.what);
         TolmStripProcessor processor;
-        setPlainValue (processor, ParameterIds::lineGain, -3.0f);
-        setPlainValue (processor, ParameterIds::compThr, -5.0f);
+        setPlainValue (processor.apvts, ParameterIds::lineGain, -3.0f);
+        setPlainValue (processor.apvts, ParameterIds::compThr, -5.0f);
         restore (processor, blobWithText (c.text));
 
         EXPECT_EQ (plainValue (processor, ParameterIds::lineGain), c.lineGain);
         EXPECT_EQ (plainValue (processor, ParameterIds::compThr), c.compThr);
 
         TolmStripProcessor clean;
-        setPlainValue (clean, ParameterIds::lineGain, c.lineGain);
-        setPlainValue (clean, ParameterIds::compThr, c.compThr);
+        setPlainValue (clean.apvts, ParameterIds::lineGain, c.lineGain);
+        setPlainValue (clean.apvts, ParameterIds::compThr, c.compThr);
         EXPECT_TRUE (savedState (processor) == savedState (clean));
     }
 }
@@ -350,7 +337,7 @@ TEST_F (StartupDefaultTest, EveryHostileFileStartsANewInstanceFromItsKnownValues
 {
     TolmStripProcessor clean; // also builds the circuit tables, once per process
     const auto defaults = savedState (clean);
-    setPlainValue (clean, ParameterIds::lineGain, lineGainOfUserFile);
+    setPlainValue (clean.apvts, ParameterIds::lineGain, lineGainOfUserFile);
     const auto fromUserFile = savedState (clean);
 
     const auto file = getStartupDefaultFile();

@@ -18,6 +18,13 @@ inline void moveEveryControl (juce::AudioProcessor& processor)
     }
 }
 
+// Moves a parameter to a plain value, as a host or a control does.
+inline void setPlainValue (juce::AudioProcessorValueTreeState& state, const char* id, float value)
+{
+    auto* parameter = state.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
 // The plain value of a choice parameter at one of its choices: the choice's index.
 template <typename Choice>
 float choiceValue (Choice choice)

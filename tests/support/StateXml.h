@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <optional>
 
@@ -22,4 +22,12 @@ inline juce::MemoryBlock stateBlobAround (const void* text, size_t size, std::op
     out.write (text, size);
     out.writeByte (0);
     return out.getMemoryBlock();
+}
+
+// The state blob a processor saves now.
+inline juce::MemoryBlock savedState (juce::AudioProcessor& processor)
+{
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    return blob;
 }

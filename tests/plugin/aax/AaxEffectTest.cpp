@@ -1,6 +1,7 @@
 #include "tests/plugin/aax/AaxModuleFixture.h"
 
 #include "tests/support/HostileFiles.h"
+#include "tests/support/ParameterMoves.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
@@ -225,8 +226,7 @@ TEST_F (AaxModuleTest, EveryHostileStateAndStartupDefaultLoadsItsKnownValuesOrCh
 {
     Reference clean (2, {});
     const auto defaults = clean.state();
-    auto* lineGain = clean.processor.apvts.getParameter (ParameterIds::lineGain);
-    clean.set ({ { ParameterIds::lineGain, lineGain->convertTo0to1 (lineGainOfUserFile) } });
+    setPlainValue (clean.processor.apvts, ParameterIds::lineGain, lineGainOfUserFile);
     const auto fromUserFile = clean.state();
 
     const auto file = getStartupDefaultFile();
