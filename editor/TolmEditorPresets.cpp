@@ -57,7 +57,7 @@ void TolmEditor::savePresetDialogFinished (int result)
     if (result != saveResult || name.isEmpty())
         return;
 
-    if (const auto problem = norvtolm::presetNameProblem (name); problem.isNotEmpty())
+    if (const auto problem = norvtolm::presetNameProblem (name, norvtolm::presetFolderLocation()); problem.isNotEmpty())
     {
         reopenSavePresetDialog (name, problem);
         return;

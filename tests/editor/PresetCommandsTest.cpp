@@ -172,17 +172,17 @@ TEST_F (PresetCommandsTest, TheLongestNameASaveCanWriteIsSavedAndOneUnitMoreIsRe
 {
     moveEveryParameter();
     const auto saved = processor.apvts.copyState();
+    const auto folder = norvtolm::getPresetFolder();
 
     for (auto& c : presetNameCharacters)
     {
         SCOPED_TRACE (c.what);
-        EXPECT_TRUE (norvtolm::presetNameProblem (shortestTooLongPresetName (c)).contains ("too long"));
-        EXPECT_FALSE (savePresetAs (shortestTooLongPresetName (c)));
+        EXPECT_TRUE (savePresetRefusal (shortestTooLongPresetName (c, folder)).contains ("too long for a file name"));
 
-        ASSERT_TRUE (savePresetAs (longestPresetName (c)));
+        ASSERT_TRUE (savePresetAs (longestPresetName (c, folder)));
         EXPECT_EQ (openAlert(), juce::String());
         editor->applyFactoryPreset (norvtolm::factoryPresets().front());
-        editor->loadUserPreset (preset (longestPresetName (c)));
+        editor->loadUserPreset (preset (longestPresetName (c, folder)));
         EXPECT_TRUE (processor.apvts.copyState().isEquivalentTo (saved));
     }
 
