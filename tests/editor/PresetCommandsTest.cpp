@@ -189,16 +189,34 @@ TEST_F (PresetCommandsTest, TheLongestNameASaveCanWriteIsSavedAndOneUnitMoreIsRe
     EXPECT_EQ (norvtolm::findUserPresets().size(), (int) std::size (presetNameCharacters));
 }
 
-TEST_F (PresetCommandsTest, APresetThatCannotBeWrittenIsReported)
+// A save that the file system refuses brings the dialog back with the reason
+// and the typed name, writes nothing and shows no other alert. Permission bits
+// do not stop root, as the tests may run: both failures stop any user.
+TEST_F (PresetCommandsTest, APresetThatCannotBeWrittenBringsTheDialogBackWithTheReasonAndTheName)
 {
-    // A folder in the file's place, which holds a file and so cannot be replaced.
-    ASSERT_TRUE (preset ("Busy").getChildFile ("inside").create());
+    const std::pair<const char*, std::function<bool()>> cases[] = {
+        { "a folder holding a file in the preset's place",
+          [this]
+          { return preset ("Busy").getChildFile ("inside").create().wasOk(); } },
+        { "a file in the preset folder's place",
+          []
+          {
+              const auto folder = norvtolm::getPresetFolder();
+              return folder.deleteFile() && folder.create().wasOk();
+          } },
+    };
 
-    editor->showSavePresetDialog();
-    answerSaveDialog ("Busy");
+    for (auto& [what, makeSaveFail] : cases)
+    {
+        SCOPED_TRACE (what);
+        norvtolm::getPresetFolder().deleteRecursively();
+        ASSERT_TRUE (makeSaveFail());
+        const auto before = filesUnderHome();
 
-    EXPECT_EQ (openAlert(), "Preset not saved");
-    EXPECT_TRUE (preset ("Busy").isDirectory());
+        EXPECT_TRUE (savePresetRefusal ("  Busy ").contains ("The preset could not be written to\n" + norvtolm::getPresetFolder().getFullPathName()));
+        EXPECT_EQ (openAlert(), juce::String());
+        EXPECT_EQ (filesUnderHome(), before);
+    }
 }
 
 TEST_F (PresetCommandsTest, AStartupDefaultThatCannotBeWrittenIsReportedAndChangesNoSetting)

@@ -86,3 +86,26 @@ TEST_F (AppDataFilesTest, TheLongestPresetNameCountsUtf16UnitsAndOneUnitMoreIsRe
         EXPECT_TRUE (juce::ValueTree::fromXml (*xml).isEquivalentTo (processor.apvts.copyState()));
     }
 }
+
+// The Linux drive beneath Wine takes names of up to 255 bytes of UTF-8,
+// however Windows counts them: these names pass the check in UTF-16 units,
+// and their temporary files' names, of 257 bytes or more, cannot be written.
+// The dialog comes back with the reason, the name kept, and nothing written.
+TEST_F (AppDataFilesTest, ANameTheDriveRefusesBringsTheDialogBackWithTheReasonAndTheName)
+{
+    const std::tuple<const char*, const char*, int> cases[] = {
+        { "CJK characters", "\xe9\x9f\xb3", 100 },
+        { "emoji (UTF-16 surrogate pairs)", "\xf0\x9f\x8e\xb9", 60 },
+    };
+    const auto folder = norvtolm::getPresetFolder();
+
+    for (auto [what, character, count] : cases)
+    {
+        SCOPED_TRACE (what);
+        const auto name = juce::String::repeatedString (juce::CharPointer_UTF8 (character), count);
+        ASSERT_EQ (norvtolm::presetNameProblem (name, folder), juce::String());
+
+        EXPECT_TRUE (savePresetRefusal (name).contains ("The preset could not be written to\n" + folder.getFullPathName()));
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    }
+}
