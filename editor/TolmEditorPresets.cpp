@@ -20,8 +20,8 @@ void TolmEditor::showSavePresetDialog()
 
 void TolmEditor::reopenSavePresetDialog (const juce::String& typedName, const juce::String& problem)
 {
-    // A name that cannot be a file brings the dialog back with the reason
-    // above the prompt and the typed name kept.
+    // A name that cannot be a file, or a save that fails, brings the dialog
+    // back with the reason above the prompt and the typed name kept.
     const auto message = problem.isEmpty() ? juce::String ("Preset name:") : problem + "\n\nPreset name:";
 
     savePresetWindow = std::make_unique<juce::AlertWindow> ("Save Preset", message, juce::MessageBoxIconType::NoIcon, this);
@@ -57,16 +57,19 @@ void TolmEditor::savePresetDialogFinished (int result)
     if (result != saveResult || name.isEmpty())
         return;
 
-    if (const auto problem = norvtolm::presetNameProblem (name); problem.isNotEmpty())
+    if (const auto problem = norvtolm::presetNameProblem (name, norvtolm::presetFolderLocation()); problem.isNotEmpty())
     {
         reopenSavePresetDialog (name, problem);
         return;
     }
 
-    const auto file = norvtolm::getPresetFolder().getChildFile (name + norvtolm::presetExtension);
+    const auto folder = norvtolm::getPresetFolder();
 
-    if (! norvtolm::writeParameterTree (processorRef.apvts.copyState(), file))
-        tellUser ("Preset not saved", "The preset could not be written to\n" + file.getFullPathName());
+    // The file system may still refuse a name the check takes (a drive that
+    // counts a name's length otherwise, or a folder that cannot be written):
+    // the dialog comes back, so that the typed name is not lost.
+    if (! norvtolm::writeParameterTree (processorRef.apvts.copyState(), folder.getChildFile (name + norvtolm::presetExtension)))
+        reopenSavePresetDialog (name, "The preset could not be written to\n" + folder.getFullPathName());
 }
 
 void TolmEditor::loadUserPreset (const juce::File& file)

@@ -2,6 +2,8 @@
 
 #include "processor/MakerFolders.h"
 
+#include <limits>
+
 namespace norvtolm
 {
 namespace
@@ -30,19 +32,30 @@ namespace
         return false;
     }
 
-    // The longest file name the file system takes, and a name's length as it
-    // counts it: UTF-16 code units on Windows, bytes of UTF-8 on Linux and the
-    // other POSIX systems.
+    // The longest file name the file system takes, the longest whole path of
+    // a file that JUCE opens, and a name's or a path's length as the file
+    // system counts it. Windows counts UTF-16 code units, and JUCE opens files
+    // there by their plain path, without the long-path prefix, so a path keeps
+    // within MAX_PATH: 260 units with the closing null. Linux and the other
+    // POSIX systems count bytes of UTF-8, and their limit on a path lies far
+    // beyond the user's folder and one name.
     constexpr int maxFileNameLength = 255;
 
-    int fileNameLength (const juce::String& fileName)
-    {
 #if JUCE_WINDOWS
-        return (int) (juce::CharPointer_UTF16::getBytesRequiredFor (fileName.getCharPointer()) / sizeof (juce::CharPointer_UTF16::CharType));
-#else
-        return (int) fileName.getNumBytesAsUTF8();
-#endif
+    constexpr int maxPathLength = 259;
+
+    int fileSystemLength (const juce::String& text)
+    {
+        return (int) (juce::CharPointer_UTF16::getBytesRequiredFor (text.getCharPointer()) / sizeof (juce::CharPointer_UTF16::CharType));
     }
+#else
+    constexpr int maxPathLength = std::numeric_limits<int>::max();
+
+    int fileSystemLength (const juce::String& text)
+    {
+        return (int) text.getNumBytesAsUTF8();
+    }
+#endif
 
     // A save first writes a temporary file beside the preset (JUCE's
     // TemporaryFile, which XmlElement::writeTo uses), named as the preset's
@@ -55,9 +68,14 @@ namespace
     constexpr int temporaryFileExtraLength = (int) sizeof ("_temp") - 1 + 8;
 }
 
+juce::File presetFolderLocation()
+{
+    return productFolder().getChildFile ("Presets");
+}
+
 juce::File getPresetFolder()
 {
-    const auto folder = productFolder().getChildFile ("Presets");
+    const auto folder = presetFolderLocation();
     folder.createDirectory();
     return folder;
 }
@@ -74,7 +92,7 @@ juce::String presetMenuText (const juce::File& presetFile)
     return lastDot > 0 ? name.substring (0, lastDot) : name;
 }
 
-juce::String presetNameProblem (const juce::String& name)
+juce::String presetNameProblem (const juce::String& name, const juce::File& folder)
 {
     if (name.containsAnyOf (forbiddenCharacters) || hasControlCharacter (name))
         return "A preset name cannot hold any of / \\ : * ? \" < > | or control characters.";
@@ -85,8 +103,13 @@ juce::String presetNameProblem (const juce::String& name)
     if (isDeviceName (name))
         return "\"" + name + "\" is a name the system keeps for a device.";
 
-    if (fileNameLength (name + presetExtension) + temporaryFileExtraLength > maxFileNameLength)
+    const auto fileName = name + presetExtension;
+
+    if (fileSystemLength (fileName) + temporaryFileExtraLength > maxFileNameLength)
         return "The preset name is too long for a file name.";
+
+    if (fileSystemLength (folder.getChildFile (fileName).getFullPathName()) + temporaryFileExtraLength > maxPathLength)
+        return "The preset name is too long for the preset folder's path.";
 
     return {};
 }

@@ -10,8 +10,10 @@ namespace norvtolm
 {
 constexpr const char* presetExtension = ".tolmpreset";
 
-// The "Presets" folder of the product folder, created (with its parents) when
-// missing.
+// The "Presets" folder of the product folder, which may not be there yet.
+juce::File presetFolderLocation();
+
+// The preset folder, created (with its parents) when missing.
 juce::File getPresetFolder();
 
 // The preset files directly inside the preset folder, in the order the folder
@@ -22,11 +24,10 @@ juce::Array<juce::File> findUserPresets();
 // leading dot does not start one).
 juce::String presetMenuText (const juce::File& presetFile);
 
-// Why a typed preset name cannot name a file directly inside the preset
-// folder that a save can write (with the temporary file the save writes
-// beside it first), or an empty text when it can. The name is taken as typed,
-// already trimmed.
-juce::String presetNameProblem (const juce::String& name);
+// Why a typed preset name cannot name a file directly inside the folder that
+// a save can write (with the temporary file the save writes beside it first),
+// or an empty text when it can. The name is taken as typed, already trimmed.
+juce::String presetNameProblem (const juce::String& name, const juce::File& folder);
 
 // Writes a parameter tree as XML text in JUCE's default text format; false
 // when the file could not be written.

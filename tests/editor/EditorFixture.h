@@ -62,24 +62,31 @@ protected:
                                 { return answered == nullptr; }));
     }
 
-    // Saves a preset under a name through the Save Preset dialog; true when
-    // the name was taken, false when the dialog came back to refuse it (and
-    // is then closed).
-    bool savePresetAs (const juce::String& name)
+    // Saves a preset under a name through the Save Preset dialog. Returns an
+    // empty text when the save was done; when the dialog came back instead,
+    // which must keep the name as the save took it (trimmed), returns what the
+    // dialog says and closes it.
+    juce::String savePresetRefusal (const juce::String& name)
     {
         editor->showSavePresetDialog();
         answerSaveDialog (name);
 
-        if (auto* again = editor->getSavePresetWindow())
-        {
-            again->exitModalState (0);
-            EXPECT_TRUE (waitUntil ([this]
-                                    { return editor->getSavePresetWindow() == nullptr; }));
-            return false;
-        }
+        auto* again = editor->getSavePresetWindow();
 
-        return true;
+        if (again == nullptr)
+            return {};
+
+        EXPECT_EQ (again->getTextEditorContents ("name"), name.trim());
+        const auto said = again->getDescription();
+        again->exitModalState (0);
+        EXPECT_TRUE (waitUntil ([this]
+                                { return editor->getSavePresetWindow() == nullptr; }));
+        return said;
     }
+
+    // True when a save under the name was done, false when the dialog came
+    // back to refuse it.
+    bool savePresetAs (const juce::String& name) { return savePresetRefusal (name).isEmpty(); }
 
     juce::RangedAudioParameter& parameter (const char* id) { return *processor.apvts.getParameter (id); }
     float rawValue (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); }

@@ -172,33 +172,51 @@ TEST_F (PresetCommandsTest, TheLongestNameASaveCanWriteIsSavedAndOneUnitMoreIsRe
 {
     moveEveryParameter();
     const auto saved = processor.apvts.copyState();
+    const auto folder = norvtolm::getPresetFolder();
 
     for (auto& c : presetNameCharacters)
     {
         SCOPED_TRACE (c.what);
-        EXPECT_TRUE (norvtolm::presetNameProblem (shortestTooLongPresetName (c)).contains ("too long"));
-        EXPECT_FALSE (savePresetAs (shortestTooLongPresetName (c)));
+        EXPECT_TRUE (savePresetRefusal (shortestTooLongPresetName (c, folder)).contains ("too long for a file name"));
 
-        ASSERT_TRUE (savePresetAs (longestPresetName (c)));
+        ASSERT_TRUE (savePresetAs (longestPresetName (c, folder)));
         EXPECT_EQ (openAlert(), juce::String());
         editor->applyFactoryPreset (norvtolm::factoryPresets().front());
-        editor->loadUserPreset (preset (longestPresetName (c)));
+        editor->loadUserPreset (preset (longestPresetName (c, folder)));
         EXPECT_TRUE (processor.apvts.copyState().isEquivalentTo (saved));
     }
 
     EXPECT_EQ (norvtolm::findUserPresets().size(), (int) std::size (presetNameCharacters));
 }
 
-TEST_F (PresetCommandsTest, APresetThatCannotBeWrittenIsReported)
+// A save that the file system refuses brings the dialog back with the reason
+// and the typed name, writes nothing and shows no other alert. Permission bits
+// do not stop root, as the tests may run: both failures stop any user.
+TEST_F (PresetCommandsTest, APresetThatCannotBeWrittenBringsTheDialogBackWithTheReasonAndTheName)
 {
-    // A folder in the file's place, which holds a file and so cannot be replaced.
-    ASSERT_TRUE (preset ("Busy").getChildFile ("inside").create());
+    const std::pair<const char*, std::function<bool()>> cases[] = {
+        { "a folder holding a file in the preset's place",
+          [this]
+          { return preset ("Busy").getChildFile ("inside").create().wasOk(); } },
+        { "a file in the preset folder's place",
+          []
+          {
+              const auto folder = norvtolm::getPresetFolder();
+              return folder.deleteFile() && folder.create().wasOk();
+          } },
+    };
 
-    editor->showSavePresetDialog();
-    answerSaveDialog ("Busy");
+    for (auto& [what, makeSaveFail] : cases)
+    {
+        SCOPED_TRACE (what);
+        norvtolm::getPresetFolder().deleteRecursively();
+        ASSERT_TRUE (makeSaveFail());
+        const auto before = filesUnderHome();
 
-    EXPECT_EQ (openAlert(), "Preset not saved");
-    EXPECT_TRUE (preset ("Busy").isDirectory());
+        EXPECT_TRUE (savePresetRefusal ("  Busy ").contains ("The preset could not be written to\n" + norvtolm::getPresetFolder().getFullPathName()));
+        EXPECT_EQ (openAlert(), juce::String());
+        EXPECT_EQ (filesUnderHome(), before);
+    }
 }
 
 TEST_F (PresetCommandsTest, AStartupDefaultThatCannotBeWrittenIsReportedAndChangesNoSetting)

@@ -9,9 +9,11 @@ namespace
 {
 using namespace norvtolm;
 
+const juce::File presetFolder ("/presets");
+
 juce::File presetFile (const juce::String& name)
 {
-    return juce::File ("/presets").getChildFile (name);
+    return presetFolder.getChildFile (name);
 }
 
 TEST (PresetFilesTest, MenuTextIsTheFileNameWithoutItsLastExtension)
@@ -33,29 +35,33 @@ TEST (PresetFilesTest, RefusesEveryNameWhoseFileWouldNotLieDirectlyInThePresetFo
                               "what?", "a*b", "\"q\"", "<x>", "a|b", "tab\there", "line\nbreak", "CON", "nul.txt", "com1", "LPT9" };
 
     for (auto* name : refused)
-        EXPECT_TRUE (presetNameProblem (name).isNotEmpty()) << name;
+        EXPECT_TRUE (presetNameProblem (name, presetFolder).isNotEmpty()) << name;
 
-    EXPECT_TRUE (presetNameProblem (juce::String::repeatedString ("x", 250)).isNotEmpty());
+    EXPECT_TRUE (presetNameProblem (juce::String::repeatedString ("x", 250), presetFolder).isNotEmpty());
 
     const char* accepted[] = { "Vox 1", "a.b", ".hidden", "x.tolmpreset", "COM0", "Console", "-6 dB", "Ünïcödé" };
 
     for (auto* name : accepted)
-        EXPECT_TRUE (presetNameProblem (juce::CharPointer_UTF8 (name)).isEmpty()) << name;
+        EXPECT_TRUE (presetNameProblem (juce::CharPointer_UTF8 (name), presetFolder).isEmpty()) << name;
 }
 
 // The limit the name check keeps is the file system's own: the longest
 // temporary file a save of the longest name can write fits, and that of a name
-// one unit longer does not.
+// one unit longer does not. A path's length is not limited here: the name at
+// the limit passes in a folder whose path is longer than the Windows limit.
 TEST (PresetFilesTest, TheLongestTemporaryFileOfTheLongestNameFitsAndOfOneUnitMoreDoesNot)
 {
     const juce::TemporaryFile temporary;
-    const auto& folder = temporary.getFile();
+    const auto folder = temporary.getFile().getChildFile (juce::String::repeatedString ("f", 255));
     ASSERT_TRUE (folder.createDirectory());
 
     for (auto& c : presetNameCharacters)
     {
-        EXPECT_TRUE (folder.getChildFile (longestPresetName (c) + longestTemporaryFileEnding).create().wasOk()) << c.what;
-        EXPECT_FALSE (folder.getChildFile (shortestTooLongPresetName (c) + longestTemporaryFileEnding).create().wasOk()) << c.what;
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (presetNameProblem (longestPresetName (c, folder), folder), juce::String());
+        EXPECT_TRUE (presetNameProblem (shortestTooLongPresetName (c, folder), folder).contains ("too long for a file name"));
+        EXPECT_TRUE (folder.getChildFile (longestPresetName (c, folder) + longestTemporaryFileEnding).create().wasOk());
+        EXPECT_FALSE (folder.getChildFile (shortestTooLongPresetName (c, folder) + longestTemporaryFileEnding).create().wasOk());
     }
 }
 

@@ -6,11 +6,13 @@
 
 // Preset names at the length limit of a file name, made of characters of each
 // UTF-8 length. The file system takes names of up to 255 bytes of UTF-8 on
-// Linux and 255 UTF-16 code units on Windows. A save first writes a temporary
-// file beside the preset, which JUCE names as the preset's file name with
-// "_temp" and a random int of up to 8 hex digits before the extension: the
-// longest name a save can write is the one whose longest temporary file name
-// is at the limit.
+// Linux and 255 UTF-16 code units on Windows, where JUCE opens a file by its
+// plain path, which keeps within MAX_PATH: 259 UTF-16 units and the closing
+// null. A save first writes a temporary file beside the preset, which JUCE
+// names as the preset's file name with "_temp" and a random int of up to 8 hex
+// digits before the extension: the longest name a save can write in a folder
+// is the one whose longest temporary file's name, or on Windows its path, is
+// at the limit.
 
 struct PresetNameCharacter
 {
@@ -42,6 +44,24 @@ inline constexpr int fileNameLimit = 255;
 // The end of the longest temporary file name a save of a preset can write.
 inline const juce::String longestTemporaryFileEnding = juce::String ("_tempffffffff") + norvtolm::presetExtension;
 
+#if JUCE_WINDOWS
+inline constexpr int pathLimit = 259;
+#endif
+
+// The most units a preset name may take in a folder.
+inline int presetNameRoom (const juce::File& folder)
+{
+    const auto inFileName = fileNameLimit - longestTemporaryFileEnding.length();
+#if JUCE_WINDOWS
+    const auto temporaryPath = folder.getChildFile (longestTemporaryFileEnding).getFullPathName();
+    const auto pathUnits = (int) (juce::CharPointer_UTF16::getBytesRequiredFor (temporaryPath.getCharPointer()) / sizeof (juce::CharPointer_UTF16::CharType));
+    return std::min (inFileName, pathLimit - pathUnits);
+#else
+    juce::ignoreUnused (folder);
+    return inFileName;
+#endif
+}
+
 // The character as often as it fits in a length of the units counted here,
 // then "x" to fill the rest.
 inline juce::String presetNameOfLength (const PresetNameCharacter& c, int length)
@@ -51,13 +71,13 @@ inline juce::String presetNameOfLength (const PresetNameCharacter& c, int length
            + juce::String::repeatedString ("x", length - count * c.units());
 }
 
-inline juce::String longestPresetName (const PresetNameCharacter& c)
+inline juce::String longestPresetName (const PresetNameCharacter& c, const juce::File& folder)
 {
-    return presetNameOfLength (c, fileNameLimit - longestTemporaryFileEnding.length());
+    return presetNameOfLength (c, presetNameRoom (folder));
 }
 
 // One unit longer than the longest.
-inline juce::String shortestTooLongPresetName (const PresetNameCharacter& c)
+inline juce::String shortestTooLongPresetName (const PresetNameCharacter& c, const juce::File& folder)
 {
-    return longestPresetName (c) + "x";
+    return longestPresetName (c, folder) + "x";
 }
