@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 namespace
@@ -35,13 +36,21 @@ bool isDigit (char c)
     return c >= '0' && c <= '9';
 }
 
-// The text's UTF-8 bytes without XML's white space at either end.
-std::string_view trimmedBytes (const juce::String& text)
+// The text's UTF-8 bytes from its first that is not XML's white space.
+std::string_view bytesAfterSpace (const juce::String& text)
 {
     std::string_view bytes (text.toRawUTF8());
 
     while (! bytes.empty() && isXmlSpace (bytes.front()))
         bytes.remove_prefix (1);
+
+    return bytes;
+}
+
+// The text's UTF-8 bytes without XML's white space at either end.
+std::string_view trimmedBytes (const juce::String& text)
+{
+    auto bytes = bytesAfterSpace (text);
 
     while (! bytes.empty() && isXmlSpace (bytes.back()))
         bytes.remove_suffix (1);
@@ -191,4 +200,25 @@ bool readSwitch (const juce::String& text)
     const auto bytes = trimmedBytes (text);
     return ShortNumberText (bytes).value().value_or (0.0) != 0.0 || equalsIgnoringAsciiCase (bytes, "true")
            || equalsIgnoringAsciiCase (bytes, "yes");
+}
+
+int readLeadingInteger (const juce::String& text)
+{
+    auto bytes = bytesAfterSpace (text);
+    const bool negative = ! bytes.empty() && bytes.front() == '-';
+
+    if (! bytes.empty() && (bytes.front() == '-' || bytes.front() == '+'))
+        bytes.remove_prefix (1);
+
+    // A run of digits too long for the magnitude stands for a magnitude past
+    // int's limits, which is all that counts of it.
+    constexpr auto pastInt = (juce::int64) std::numeric_limits<int>::max() + 1;
+    juce::int64 magnitude = 0;
+
+    if (! bytes.empty() && isDigit (bytes.front())
+        && std::from_chars (bytes.data(), bytes.data() + bytes.size(), magnitude).ec == std::errc::result_out_of_range)
+        magnitude = pastInt;
+
+    magnitude = std::min (magnitude, pastInt);
+    return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), negative ? -magnitude : magnitude);
 }

@@ -5,7 +5,7 @@
 #include <optional>
 
 // Numbers and switches in text from outside the plug-in (a session's state, a
-// preset, the startup default, the window's settings file). Their
+// preset, the startup default, the window's settings and layout files). Their
 // digits are read by std::from_chars, which is correctly rounded and the same
 // on every platform and in every locale, never by JUCE's readers of numbers
 // in text, which are not the same on Linux and Windows. The white space
@@ -24,3 +24,8 @@ std::optional<double> readNumber (const juce::String& text);
 // any letter case, as JUCE reads a switch's text; off for anything else. The
 // plug-in writes 1 and 0.
 bool readSwitch (const juce::String& text);
+
+// A whole number as C's atoi reads one: after white space, an optional sign
+// and the digits up to the first other character, 0 without digits. Values
+// past the limits of an int are taken as those limits.
+int readLeadingInteger (const juce::String& text);

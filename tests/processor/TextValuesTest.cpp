@@ -41,6 +41,8 @@ std::string repeated (size_t count, char c)
 
 constexpr auto largest = std::numeric_limits<double>::max();
 constexpr auto smallest = std::numeric_limits<double>::denorm_min();
+constexpr auto intMax = std::numeric_limits<int>::max();
+constexpr auto intMin = std::numeric_limits<int>::min();
 constexpr size_t mebibyte = 1 << 20;
 
 // 1 + 2^-53, exactly halfway between 1 and the next double: it rounds to 1,
@@ -283,4 +285,43 @@ TEST (TextValuesTest, ReadsASwitchAsJuceDoesWithoutItsIntegerReader)
 
     for (const auto& c : cases)
         EXPECT_EQ (readSwitch (juce::String::fromUTF8 (c.text)), c.isOn) << shown (c.text);
+}
+
+// A layout file's whole numbers are read as C's atoi reads them, without its
+// overflow, and with XML's white space before them.
+TEST (TextValuesTest, ReadsALeadingIntegerAsAtoiDoesWithinTheLimitsOfInt)
+{
+    const struct
+    {
+        std::string text;
+        int number;
+    } cases[] = {
+        { "353", 353 },
+        { "", 0 },
+        { "left", 0 },
+        { "12px", 12 },
+        { "3.7", 3 },
+        { "-5e2", -5 },
+        { "+4", 4 },
+        { "+-5", 0 },
+        { "-", 0 },
+        { " \t\r\n-7 ", -7 },
+        { "\v5", 0 },
+        { "\xc2\xa0"
+          "5",
+          0 },
+        { "\xef\xbc\x95", 0 }, // a full-width digit five
+        { "2147483647", intMax },
+        { "2147483648", intMax },
+        { "-2147483648", intMin },
+        { "-2147483649", intMin },
+        { "99999999999999999999", intMax },
+        { "-99999999999999999999", intMin },
+        { repeated (mebibyte, '0') + "7", 7 },
+        { repeated (mebibyte, '9'), intMax },
+        { "-" + repeated (mebibyte, '9'), intMin },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (readLeadingInteger (utf8 (c.text)), c.number) << shown (c.text);
 }
