@@ -2,38 +2,12 @@
 
 #include "editor/PropertiesXml.h"
 #include "processor/MakerFolders.h"
-
-#include <limits>
+#include "processor/TextValues.h"
 
 namespace norvsum
 {
 namespace
 {
-    // A decimal integer as C's atoi reads it (leading white space, an optional
-    // sign, the digits up to the first other character, 0 without digits), but
-    // saturating at the limits of int where atoi's result would be undefined.
-    int integerOf (const juce::String& token)
-    {
-        auto p = token.getCharPointer();
-
-        while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
-            ++p;
-
-        const bool negative = *p == '-';
-
-        if (*p == '-' || *p == '+')
-            ++p;
-
-        constexpr auto limit = (juce::int64) std::numeric_limits<int>::max() + 1;
-        juce::int64 magnitude = 0;
-
-        for (; *p >= '0' && *p <= '9'; ++p)
-            magnitude = std::min (magnitude * 10 + (*p - '0'), limit);
-
-        const auto value = negative ? -magnitude : magnitude;
-        return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value);
-    }
-
     bool isLayoutKey (const juce::String& key)
     {
         return key.startsWith (DesignSettings::layoutKeyPrefix);
@@ -72,7 +46,7 @@ juce::Rectangle<int> DesignSettings::boundsFor (const juce::String& id, juce::Re
         tokens.addTokens (entry, ",", "");
 
         if (tokens.size() == 4)
-            return { integerOf (tokens[0]), integerOf (tokens[1]), integerOf (tokens[2]), integerOf (tokens[3]) };
+            return { readLeadingInteger (tokens[0]), readLeadingInteger (tokens[1]), readLeadingInteger (tokens[2]), readLeadingInteger (tokens[3]) };
     }
 
     if (const auto row = defaultBounds.find (id); row != defaultBounds.end())
