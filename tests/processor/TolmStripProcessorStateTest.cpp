@@ -305,6 +305,7 @@ TEST (StateTest, ARestoredTreeIsReadByItsKnownValuesAlone)
         { "values out of range, the controls at their limits", "<PARAMS>" + lineGain ("1000") + paramElement (ParameterIds::compThr, "value=\"-1e300\"") + "</PARAMS>", 18.0f, -10.0f, 18.0f, -10.0f },
         { "another root", "<SOMETHING>" + lineGain ("-6.5") + "</SOMETHING>", -6.5f, 20.0f },
         { "rows of another type", "<PARAMS><ROW id=\"lineGain\" value=\"-6.5\"/></PARAMS>", 0.0f, 20.0f },
+        { "rows of the type in another case", "<PARAMS><PARAm id=\"lineGain\" value=\"-6.5\"/><param id=\"compThr\" value=\"2\"/></PARAMS>", 0.0f, 20.0f },
         { "a row without a value", "<PARAMS><PARAM id=\"lineGain\"/></PARAMS>", 0.0f, 20.0f },
     };
 
