@@ -21,13 +21,15 @@ float limitedTo (const juce::RangedAudioParameter& parameter, double number)
     return parameter.convertFrom0to1 (parameter.convertTo0to1 (inRange));
 }
 
-// The first row of each known parameter's ID among the root's children.
+// The first row of each known parameter's ID among the root's children. A
+// row's type is matched as written, as XML and value trees match names:
+// JUCE's own lookup of children by tag name ignores case.
 std::map<juce::String, const juce::XmlElement*> rowsByParameterId (const juce::XmlElement& text, juce::AudioProcessorValueTreeState& state)
 {
     std::map<juce::String, const juce::XmlElement*> rows;
 
-    for (const auto* row : text.getChildWithTagNameIterator (rowType))
-        if (const auto id = row->getStringAttribute (idAttribute); state.getParameter (id) != nullptr)
+    for (const auto* row : text.getChildIterator())
+        if (const auto id = row->getStringAttribute (idAttribute); row->getTagName() == rowType && state.getParameter (id) != nullptr)
             rows.emplace (id, row);
 
     return rows;

@@ -45,6 +45,16 @@ TMPDIR="$tmp" "$build/tests/fuzz/fuzz_seeds" "$work/seeds"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=64"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1"
 
+# Inputs reach past the 1 MiB that the readers take, so that the limit
+# itself is tried.
+maxLength=$(((1 << 20) + (1 << 16)))
+
+# Only a hang fails on time: the slowest inputs that the readers take, 1 MiB
+# files, run in 0.2 to 0.5 s in these builds on a quiet machine and took up to
+# 9 s with three times as many busy threads as cores. A reading's time is the
+# benchmark's business, not the fuzzer's.
+timeout=60
+
 # Runs one target for the time given, from its seeds and its regression
 # inputs; new inputs go to the first folder, and an input that fails to the
 # target's corpus folder. Its output goes to its log, its exit status after it.
@@ -53,7 +63,7 @@ fuzzTarget()
     local target=$1
     local status=0
     TMPDIR="$tmp" "$build/tests/fuzz/${target}_fuzzer" \
-        -max_total_time="$seconds" -rss_limit_mb=512 -timeout=2 -max_len=1048576 \
+        -max_total_time="$seconds" -rss_limit_mb=512 -timeout="$timeout" -max_len="$maxLength" \
         -dict="$work/seeds/xml.dict" -print_final_stats=1 -artifact_prefix="tests/fuzz/corpus/$target/" \
         "$work/found/$target" "$work/seeds/$target" "tests/fuzz/corpus/$target" \
         </dev/null >"$work/$target.log" 2>&1 || status=$?

@@ -43,6 +43,21 @@ TEST_F (SettingsFileTest, ReadsTheKnownEntriesAndWritesEachChangeAtOnceWithTheOt
     EXPECT_EQ (written(), expected);
 }
 
+// A key is known only as written: another case is another key, which is
+// neither read nor written back.
+TEST_F (SettingsFileTest, KeysAreMatchedWithTheirCase)
+{
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (file.replaceWithText ("<PROPERTIES><VALUE name=\"MeterSource\" val=\"2\"/><VALUE name=\"DEFAULTSCALE\" val=\"1.5\"/></PROPERTIES>"));
+
+    SettingsFile settings (file, knownKeys);
+    EXPECT_EQ (settings.getAllProperties().size(), 0);
+
+    settings.setValue ("meterSource", 1);
+    const std::map<juce::String, juce::String> expected { { "meterSource", "1" } };
+    EXPECT_EQ (written(), expected);
+}
+
 // JUCE's PropertiesFile parses every value with JUCE's XML parser when it
 // saves, to store one that looks like XML as an element; an entry whose value
 // holds a processing instruction followed by text would hang the save.

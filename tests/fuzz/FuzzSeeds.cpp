@@ -19,8 +19,8 @@
 // hostile-file table, made afresh at each run so that a row added to the
 // table is a seed at once.
 //
-//   fuzz_seeds FOLDER    writes FOLDER/state/, FOLDER/vst3_state/, FOLDER/window_files/
-//                        and FOLDER/xml.dict
+//   fuzz_seeds FOLDER    writes FOLDER/state/, FOLDER/vst3_state/, FOLDER/window_files/,
+//                        FOLDER/parameter_files/ and FOLDER/xml.dict
 
 namespace
 {
@@ -164,6 +164,7 @@ int main (int argc, char** argv)
     const auto dictionaryText = dictionary (fresh);
 
     if (! write (folder.getChildFile ("state"), state) || ! write (folder.getChildFile ("window_files"), files)
+        || ! write (folder.getChildFile ("parameter_files"), files)
         || ! write (folder.getChildFile ("vst3_state"), asVst3States (savedState (moved)))
         || dictionaryText.isEmpty() || ! folder.getChildFile ("xml.dict").replaceWithText (dictionaryText))
     {

@@ -1,15 +1,44 @@
 #include "processor/TolmStripProcessor.h"
+#include "processor/UntrustedXml.h"
+#include "tests/fuzz/ExpectedParameters.h"
 #include "tests/fuzz/FuzzCheck.h"
-#include "tests/support/StateXml.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/StateXml.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace
 {
+// The text of a state blob as the host hands it over, found by the blob's
+// layout alone: the magic, the text's length (a length past the end takes
+// the bytes that are there), then the text. None when the bytes are no blob.
+std::optional<std::pair<const char*, int>> blobText (const void* data, int size)
+{
+    constexpr juce::uint8 magic[] = { 0x56, 0x43, 0x32, 0x21 };
+    const auto* bytes = static_cast<const char*> (data);
+
+    if (size <= 8 || std::memcmp (bytes, magic, sizeof (magic)) != 0)
+        return {};
+
+    juce::int32 length = 0;
+
+    for (int i = 7; i >= 4; --i)
+        length = (juce::int32) ((juce::uint32) length << 8 | (juce::uint8) bytes[i]);
+
+    if (length <= 0)
+        return {};
+
+    return std::make_pair (bytes + 8, std::min (length, size - 8));
+}
+
 // Feeds arbitrary bytes to one processor's setStateInformation as a host's
-// state blob, then checks that the state it saves afterwards restores the
-// same parameters and window scale into a second processor.
+// state blob, then checks what it restored: every parameter holds the value
+// that the text gives it read apart from the plug-in's reader
+// (ExpectedParameters.h), and the window's scale is the root's, limited to
+// 1..2; a text that the guarded reader refuses changes nothing. The state
+// it saves afterwards must restore the same into a second processor.
 class StateRoundTrip : public FuzzCheck
 {
 public:
@@ -26,7 +55,11 @@ public:
         restore (target, freshState);
         restore (copy, freshState);
 
-        target.setStateInformation (data, (int) std::min<size_t> (size, std::numeric_limits<int>::max()));
+        const auto sizeAsInt = (int) std::min<size_t> (size, std::numeric_limits<int>::max());
+        target.setStateInformation (data, sizeAsInt);
+
+        if (! restoredAsRead (data, sizeAsInt))
+            return false;
 
         const auto blob = savedState (target);
 
@@ -35,17 +68,11 @@ public:
 
         restore (copy, blob);
 
-        const auto& expected = target.getParameters();
-        const auto& actual = copy.getParameters();
-
-        for (int i = 0; i < expected.size(); ++i)
-            if (actual[i]->getValue() != expected[i]->getValue())
-                return false;
-
         // The target's window never opened: a size chosen for it survives, and
         // without one the scale in use, 1, is saved.
         const auto expectedScale = target.guiScaleUserSet.load() ? target.savedGuiScale.load() : 1.0f;
-        return copy.savedGuiScale.load() == expectedScale
+        return expected::currentValues (copy) == expected::currentValues (target)
+               && copy.savedGuiScale.load() == expectedScale
                && copy.guiScaleUserSet.load() == target.guiScaleUserSet.load();
     }
 
@@ -55,8 +82,23 @@ private:
         processor.setStateInformation (blob.getData(), (int) blob.getSize());
     }
 
+    bool restoredAsRead (const void* data, int size) const
+    {
+        const auto text = blobText (data, size);
+        const auto xml = text.has_value() ? parseUntrustedXml (text->first, text->second) : nullptr;
+
+        if (xml == nullptr)
+            return expected::holds (target, freshValues) && target.savedGuiScale.load() == 1.0f && ! target.guiScaleUserSet.load();
+
+        const auto scale = expected::number (xml->getStringAttribute ("guiScale").toStdString()).value_or (1.0);
+        return expected::holds (target, expected::parameterValues (*xml, target))
+               && target.savedGuiScale.load() == (float) std::clamp (scale, 1.0, 2.0)
+               && target.guiScaleUserSet.load() == expected::switchOn (xml->getStringAttribute ("guiScaleUserSet").toStdString());
+    }
+
     TolmStripProcessor target, copy;
     const juce::MemoryBlock freshState = savedState (target);
+    const std::vector<float> freshValues = expected::currentValues (target);
 };
 }
 

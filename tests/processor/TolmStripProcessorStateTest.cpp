@@ -20,9 +20,9 @@ juce::MemoryBlock blobWithText (const juce::String& text, juce::int32 declaredLe
 }
 
 // A blob around raw bytes that need not be valid text.
-juce::MemoryBlock blobWithBytes (const std::string& bytes)
+juce::MemoryBlock blobWithBytes (const std::string& bytes, std::optional<juce::int32> declaredLength = {})
 {
-    return stateBlobAround (bytes.data(), bytes.size());
+    return stateBlobAround (bytes.data(), bytes.size(), declaredLength);
 }
 
 juce::MemoryBlock blobWithText (const juce::String& text)
@@ -144,13 +144,20 @@ TEST (StateTest, RestoredScaleIsLimitedToOneToTwo)
         { "guiScale=\"nan\"", 1.0f, false },
         { "guiScale=\"inf\"", 1.0f, false },
         { "guiScale=\"large\"", 1.0f, false },
+        // The user-set flag is read as every switch is.
+        { "guiScaleUserSet=\"2\"", 1.0f, true },
+        { "guiScaleUserSet=\" yes \"", 1.0f, true },
+        { "guiScaleUserSet=\"tomato\"", 1.0f, false },
         { "", 1.0f, false },
     };
 
     for (const auto& c : cases)
     {
+        // A size the user chose earlier in the instance is gone when the
+        // state restored does not say it was chosen.
         TolmStripProcessor processor;
         processor.savedGuiScale = 1.75f;
+        processor.guiScaleUserSet = true;
         restore (processor, blobWithText (paramsXml (c.attributes)));
 
         EXPECT_EQ (processor.savedGuiScale.load(), c.savedScale) << c.attributes;
@@ -242,10 +249,31 @@ TEST (StateTest, WellFormedTreesOfAnyRootTypeOrLengthFieldAreAccepted)
     restore (otherRoot, blobWithText (paramsXml ("", "SOMETHING")));
     EXPECT_EQ (plainValue (otherRoot, ParameterIds::lineGain), -6.5f);
 
+    // A length field past the end of the blob takes the bytes that are there,
+    // to the last one when the blob ends without its zero byte; one short of
+    // the end takes the bytes it counts.
     const auto text = paramsXml ("");
-    TolmStripProcessor overlong;
-    restore (overlong, blobWithText (text, (juce::int32) text.length() + 1000));
-    EXPECT_EQ (plainValue (overlong, ParameterIds::lineGain), -6.5f);
+    const auto withoutZeroByte = [] (juce::MemoryBlock blob)
+    {
+        blob.setSize (blob.getSize() - 1);
+        return blob;
+    };
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock blob;
+    } lengths[] = {
+        { "past the end", blobWithText (text, (juce::int32) text.length() + 1000) },
+        { "past the end, without the zero byte", withoutZeroByte (blobWithText (text, (juce::int32) text.length() + 1000)) },
+        { "short of the end, before bytes that are no text", blobWithBytes (text.toStdString() + "\xff", (juce::int32) text.length()) },
+    };
+
+    for (const auto& c : lengths)
+    {
+        TolmStripProcessor processor;
+        restore (processor, c.blob);
+        EXPECT_EQ (plainValue (processor, ParameterIds::lineGain), -6.5f) << c.what;
+    }
 }
 
 // A tree is read by the values the plug-in knows alone: every parameter the
@@ -263,6 +291,8 @@ TEST (StateTest, ARestoredTreeIsReadByItsKnownValuesAlone)
         juce::String text;
         float lineGain;
         float compThr;
+        float lineGainBefore = -3.0f;
+        float compThrBefore = -5.0f;
     } cases[] = {
         { "unknown elements and attributes", "<PARAMS note=\"x\"><JUNK a=\"1\"/><PARAM id=\"lineGain\" value=\"-6.5\" extra=\"1\"><CHILD/></PARAM></PARAMS>", -6.5f, 20.0f },
         { "base64 attributes", "<PARAMS base64:x=\"-1.\"><PARAM id=\"lineGain\" value=\"-6.5\" base64:y=\"2000000000.\"/></PARAMS>", -6.5f, 20.0f },
@@ -271,8 +301,11 @@ TEST (StateTest, ARestoredTreeIsReadByItsKnownValuesAlone)
         { "a repeated row after one that is no number", "<PARAMS>" + lineGain ("loud") + lineGain ("3") + "</PARAMS>", 0.0f, 20.0f },
         { "values that are no numbers", "<PARAMS>" + lineGain ("nan") + paramElement (ParameterIds::compThr, "value=\"1e999\"") + "</PARAMS>", 0.0f, 20.0f },
         { "values out of range", "<PARAMS>" + lineGain ("1000") + paramElement (ParameterIds::compThr, "value=\"-1e300\"") + "</PARAMS>", 18.0f, -10.0f },
+        // A control already at the limit keeps it, and saves it, not the text's value.
+        { "values out of range, the controls at their limits", "<PARAMS>" + lineGain ("1000") + paramElement (ParameterIds::compThr, "value=\"-1e300\"") + "</PARAMS>", 18.0f, -10.0f, 18.0f, -10.0f },
         { "another root", "<SOMETHING>" + lineGain ("-6.5") + "</SOMETHING>", -6.5f, 20.0f },
         { "rows of another type", "<PARAMS><ROW id=\"lineGain\" value=\"-6.5\"/></PARAMS>", 0.0f, 20.0f },
+        { "rows of the type in another case", "<PARAMS><PARAm id=\"lineGain\" value=\"-6.5\"/><param id=\"compThr\" value=\"2\"/></PARAMS>", 0.0f, 20.0f },
         { "a row without a value", "<PARAMS><PARAM id=\"lineGain\"/></PARAMS>", 0.0f, 20.0f },
     };
 
@@ -280,8 +313,8 @@ TEST (StateTest, ARestoredTreeIsReadByItsKnownValuesAlone)
     {
         SCOPED_TRACE (c.what);
         TolmStripProcessor processor;
-        setPlainValue (processor.apvts, ParameterIds::lineGain, -3.0f);
-        setPlainValue (processor.apvts, ParameterIds::compThr, -5.0f);
+        setPlainValue (processor.apvts, ParameterIds::lineGain, c.lineGainBefore);
+        setPlainValue (processor.apvts, ParameterIds::compThr, c.compThrBefore);
         restore (processor, blobWithText (c.text));
 
         EXPECT_EQ (plainValue (processor, ParameterIds::lineGain), c.lineGain);

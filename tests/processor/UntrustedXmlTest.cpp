@@ -93,6 +93,9 @@ TEST (UntrustedXmlTest, TakesTheTextOfAByteOrderMark)
         { "UTF-16 with a high surrogate alone", utf16 (text, false).insert (10, highSurrogate), false },
         { "UTF-16 with a low surrogate alone", utf16 (text, true).insert (10, lowSurrogate), false },
         { "UTF-16 ending with a high surrogate", utf16 (text, false) + highSurrogate, false },
+        // Taken as a pair, these two would make a valid character of their own.
+        { "UTF-16 with a high surrogate before a character past the surrogates",
+          utf16 ("<a c=\"" + juce::String::charToString (0xff21) + "\"/>", false).insert (14, highSurrogate), false },
     };
 
     for (const auto& c : cases)
