@@ -98,8 +98,14 @@ std::optional<double> number (std::string_view text)
 
 bool switchOn (std::string_view text)
 {
-    const auto word = juce::String (std::string (trimmed (text)));
-    return number (text).value_or (0.0) != 0.0 || word.equalsIgnoreCase ("true") || word.equalsIgnoreCase ("yes");
+    const auto isWord = [word = trimmed (text)] (std::string_view expected)
+    {
+        return word.size() == expected.size()
+               && std::equal (word.begin(), word.end(), expected.begin(), [] (char a, char b)
+                              { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
+    };
+
+    return number (text).value_or (0.0) != 0.0 || isWord ("true") || isWord ("yes");
 }
 
 std::vector<float> parameterValues (const juce::XmlElement& tree, const juce::AudioProcessor& processor)

@@ -19,7 +19,7 @@ namespace expected
 // zero when it is too small for a double, none when too large or no number.
 std::optional<double> number (std::string_view text);
 
-// On for a number other than 0, or "true" or "yes" in any case.
+// On for a number other than 0, or "true" or "yes" in any ASCII letter case.
 bool switchOn (std::string_view text);
 
 // The normalised value each of the processor's parameters must hold, in the
