@@ -194,6 +194,7 @@ TEST (UntrustedXmlTest, TakesAtMostOneByteOverTheSizeLimitFromAStream)
     }
 }
 
+#if ! JUCE_WINDOWS
 // A file is read only when it is a regular file, its links followed: nothing
 // else is opened, so a FIFO, which no program writes to, does not block.
 TEST (UntrustedXmlTest, ReadsOnlyARegularFileItsLinksFollowed)
@@ -206,7 +207,7 @@ TEST (UntrustedXmlTest, ReadsOnlyARegularFileItsLinksFollowed)
 
     const auto linkTo = [] (const juce::File& to)
     { return [to] (const juce::File& link)
-      { return specialfiles::makeLink (link, specialfiles::linuxPathOf (to)); }; };
+      { return specialfiles::makeLink (link, to.getFullPathName()); }; };
 
     const struct
     {
@@ -247,4 +248,5 @@ TEST (UntrustedXmlTest, ReadsOnlyARegularFileItsLinksFollowed)
 
     EXPECT_TRUE (folder.deleteRecursively());
 }
+#endif
 }

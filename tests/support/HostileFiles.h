@@ -183,8 +183,13 @@ inline const UserFileCase userFileCases[] = {
       } },
 
     { "a folder in its place", false, nullptr, NotAFile::folder },
+
+// Made with Linux's tools (tests/support/SpecialFiles.h); the Windows run
+// puts them in place from the Linux side.
+#if ! JUCE_WINDOWS
     { "a named pipe in its place", false, nullptr, NotAFile::fifo },
     { "a link to the endless device in its place", false, nullptr, NotAFile::endlessLink },
+#endif
 };
 
 // Puts the row's file at a path whose folder exists: true when it lies there.
