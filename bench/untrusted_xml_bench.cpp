@@ -1,7 +1,8 @@
 // The guarded XML reader on the heaviest texts of each kind that fit in its
 // size limit, next to a saved state of ours: the hostile ones it refuses, and
 // the heaviest it takes within its limits on nesting, elements, attributes,
-// names and references (ms per read, parse and tree included). A session's
+// names, references and character data (ms per read, parse and tree
+// included, and how far one read raises the peak memory, in MB). A session's
 // restore of the heaviest state it takes, against the parse alone. Every file
 // of the tests' hostile-file table as a session's state. The window's
 // properties reader on a file of that size holding as many entries as fit.
@@ -11,8 +12,11 @@
 #include "processor/XmlShape.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/HostileXml.h"
+#include "tests/support/PeakMemory.h"
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 namespace
 {
@@ -36,6 +40,14 @@ juce::String filled (int pieces, const juce::String& pieceHead, const juce::Stri
     return filled ("<r>", pieces, pieceHead, filler, pieceTail, "</r>");
 }
 
+// How far one more run of the work raises the process's peak memory, in MB.
+void countPeakMemory (benchmark::State& state, const std::function<void()>& work)
+{
+    const PeakMemoryGrowth memory;
+    work();
+    state.counters["MB"] = memory.megabytes();
+}
+
 void read (benchmark::State& state, const juce::String& text, bool isRead)
 {
     const auto bytes = text.toStdString();
@@ -43,8 +55,10 @@ void read (benchmark::State& state, const juce::String& text, bool isRead)
     for (auto _ : state)
         benchmark::DoNotOptimize (parseUntrustedXml (bytes.data(), (int) bytes.size()));
 
-    if ((parseUntrustedXml (bytes.data(), (int) bytes.size()) != nullptr) != isRead)
-        state.SkipWithError (isRead ? "the text was refused" : "the text was read");
+    countPeakMemory (state, [&]
+                     {
+                         if ((parseUntrustedXml (bytes.data(), (int) bytes.size()) != nullptr) != isRead)
+                             state.SkipWithError (isRead ? "the text was refused" : "the text was read"); });
 
     state.counters["KiB"] = (double) bytes.size() / 1024.0;
 }
@@ -72,7 +86,7 @@ void BM_NestingTaken (benchmark::State& state)
 // with its share of the attributes and the rest of the text.
 void BM_ElementsRefused (benchmark::State& state)
 {
-    read (state, hostilexml::emptySiblingsText ({}, maxUntrustedXmlBytes), false);
+    read (state, hostilexml::filledText ({}, "<e/>", maxUntrustedXmlBytes), false);
 }
 
 void BM_ElementsTaken (benchmark::State& state)
@@ -142,6 +156,19 @@ void BM_TextReferencesTaken (benchmark::State& state)
     read (state, filled (1, "<t>" + repeated ("&#38;", xmlshape::maxReferencesInText), "x", "</t>"), true);
 }
 
+// Character data: empty CDATA sections, and text and CDATA pairs, to the size
+// limit, and as many text elements as taken, CDATA sections that share the
+// rest of the text, each followed by text.
+void BM_CharacterDataRefused (benchmark::State& state, const char* piece)
+{
+    read (state, hostilexml::filledText ({}, piece, maxUntrustedXmlBytes), false);
+}
+
+void BM_CharacterDataTaken (benchmark::State& state)
+{
+    read (state, filled (xmlshape::maxTextElements / 2, "<![CDATA[", "x", "]]>x"), true);
+}
+
 // The heaviest state a session may hold: rows to the element limit, most of
 // them repeated or under IDs the plug-in does not know, with values that fill
 // the text. Its restore against its parse alone.
@@ -169,6 +196,9 @@ void BM_HeaviestStateRestore (benchmark::State& state)
     for (auto _ : state)
         processor.setStateInformation (blob.getData(), (int) blob.getSize());
 
+    countPeakMemory (state, [&]
+                     { processor.setStateInformation (blob.getData(), (int) blob.getSize()); });
+
     if (processor.apvts.getRawParameterValue (ParameterIds::lineGain)->load() != -6.0f)
         state.SkipWithError ("the state was not restored");
 
@@ -185,6 +215,8 @@ void BM_HostileFileRestore (benchmark::State& state, const UserFileCase& c)
     for (auto _ : state)
         processor.setStateInformation (blob.getData(), (int) blob.getSize());
 
+    countPeakMemory (state, [&]
+                     { processor.setStateInformation (blob.getData(), (int) blob.getSize()); });
     state.counters["KiB"] = (double) blob.getSize() / 1024.0;
 }
 
@@ -214,6 +246,9 @@ BENCHMARK (BM_EntriesTaken)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ReferencesRefused)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ReferencesTaken)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_TextReferencesTaken)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_CharacterDataRefused, CdataSections, "<![CDATA[]]>")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_CharacterDataRefused, TextAndCdataPairs, "x<![CDATA[]]>")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_CharacterDataTaken)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_HeaviestStateParse)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_HeaviestStateRestore)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_PropertiesFileOfUnknownEntries)->Unit (benchmark::kMillisecond);

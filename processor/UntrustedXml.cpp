@@ -3,6 +3,7 @@
 #include "processor/XmlShape.h"
 
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -159,12 +160,45 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const char* bytes, int leng
     return parseUtf8 (bytes, length);
 }
 
+std::unique_ptr<juce::XmlElement> readUntrustedXml (juce::InputStream& stream)
+{
+    // Read in pieces until the stream ends: a file's reported size may be
+    // anything (a file that grows, or one of the kernel's that reports none).
+    juce::MemoryBlock bytes ((size_t) maxUntrustedXmlBytes + 1);
+    int length = 0;
+
+    while (length < (int) bytes.getSize())
+    {
+        const auto got = stream.read (static_cast<char*> (bytes.getData()) + length, (int) bytes.getSize() - length);
+
+        if (got <= 0)
+            break;
+
+        length += got;
+    }
+
+    return parseUntrustedXml (static_cast<const char*> (bytes.getData()), length);
+}
+
+// The one place that asks the file system what a path is, as JUCE's File
+// cannot tell a regular file from a FIFO or a device: by Windows' own path
+// there, by the UTF-8 bytes that name it on Linux.
+bool isRegularFile (const juce::File& file)
+{
+#if JUCE_WINDOWS
+    const std::filesystem::path path (file.getFullPathName().toWideCharPointer());
+#else
+    const std::filesystem::path path (file.getFullPathName().toStdString());
+#endif
+    std::error_code error;
+    return std::filesystem::is_regular_file (std::filesystem::status (path, error));
+}
+
 std::unique_ptr<juce::XmlElement> readUntrustedXmlFile (const juce::File& file)
 {
-    juce::MemoryBlock bytes;
-
-    if (! file.existsAsFile() || file.getSize() > maxUntrustedXmlBytes || ! file.loadFileAsData (bytes))
+    if (! isRegularFile (file))
         return {};
 
-    return parseUntrustedXml (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
+    juce::FileInputStream stream (file);
+    return stream.openedOk() ? readUntrustedXml (stream) : nullptr;
 }

@@ -7,7 +7,7 @@
 // plug-in accepts it.
 
 // The most bytes of XML read from outside: a saved state of ours is about
-// 5 KB. A longer text or file is refused unread.
+// 5 KB. A longer text or file is refused.
 constexpr int maxUntrustedXmlBytes = 1 << 20;
 
 // Parses the bytes as XML, or gives null. The bytes must be strict UTF-8 (no
@@ -27,8 +27,18 @@ constexpr int maxUntrustedXmlBytes = 1 << 20;
 // from it within little stack and time.
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const char* bytes, int length);
 
+// Reads the stream's bytes as parseUntrustedXml does, taking at most one byte
+// past maxUntrustedXmlBytes from it whatever length it reports: a longer
+// stream is refused.
+std::unique_ptr<juce::XmlElement> readUntrustedXml (juce::InputStream& stream);
+
+// True when the file, its links followed, is a regular file: not a folder, a
+// FIFO, whose opening blocks until something writes to it, or a device, which
+// reports no size and reads without end.
+bool isRegularFile (const juce::File& file);
+
 // A file of XML read as the plug-in state is. Files are untrusted input like a
 // session: another program, a sync tool or a damaged disk may have written
-// them. Null when the file is missing, larger than maxUntrustedXmlBytes or not
-// acceptable.
+// them. Null when the file is missing or not a regular file, larger than
+// maxUntrustedXmlBytes or not acceptable.
 std::unique_ptr<juce::XmlElement> readUntrustedXmlFile (const juce::File& file);

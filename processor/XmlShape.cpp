@@ -45,6 +45,10 @@ namespace
             // tag to its end tag, with the number of elements open around it.
             for (int depth = 0;;)
             {
+                // A run of character data goes on across comments alone.
+                if (! startsWith ("<!--"))
+                    inTextRun = false;
+
                 if (startsWith ("</"))
                 {
                     if (! skipSection ("</", ">"))
@@ -60,7 +64,7 @@ namespace
                 }
                 else if (startsWith ("<![CDATA["))
                 {
-                    if (! skipSection ("<![CDATA[", "]]>"))
+                    if (! countTextElement() || ! skipSection ("<![CDATA[", "]]>"))
                         return false;
                 }
                 else if (atStartTag())
@@ -241,13 +245,26 @@ namespace
         bool skipText()
         {
             while (pos < text.size() && current() != '<')
+            {
+                if (! isSpace (current()) && ! inTextRun)
+                {
+                    inTextRun = true;
+
+                    if (! countTextElement())
+                        return false;
+                }
+
                 if (current() != '&')
                     ++pos;
                 else if (++referencesInText > maxReferencesInText || ! skipReference())
                     return false;
+            }
 
             return pos < text.size();
         }
+
+        // One more of the text elements that JUCE's parser makes; false past the limit.
+        bool countTextElement() { return ++textElements <= maxTextElements; }
 
         // From '&' past a complete reference: a name, '#' and decimal digits,
         // or "#x" and hexadecimal digits, then ';'. JUCE's parser steps one
@@ -277,6 +294,8 @@ namespace
         int elements = 0;
         int attributes = 0;
         int referencesInText = 0;
+        int textElements = 0;
+        bool inTextRun = false; // within a run of character data that makes a text element
         size_t bytesCopiedForReferences = 0;
         std::unordered_map<std::string_view, int> names;
     };

@@ -43,6 +43,12 @@ constexpr int maxBytesCopiedForReferences = 1 << 20;
 // a string of each. Our files hold no character data at all.
 constexpr int maxReferencesInText = 1024;
 
+// At most this many CDATA sections and runs of character data between markup
+// that hold more than white space: JUCE's parser makes a text element of each,
+// an object and its string, whatever little text it holds. A run goes on
+// across comments, as in the parser. Our files hold no character data at all.
+constexpr int maxTextElements = 1024;
+
 // True when the bytes (UTF-8, no zero byte) are one element after an optional
 // XML declaration, white space and comments, with element and attribute names
 // of ASCII letters, digits and "_-:.", attribute values in quotes, every '&' of

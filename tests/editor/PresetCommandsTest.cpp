@@ -283,7 +283,7 @@ TEST_F (PresetCommandsTest, EveryHostilePresetLoadsItsKnownValuesOrChangesNothin
         moveEveryParameter();
         const auto before = processor.apvts.copyState();
         preset ("hostile").deleteRecursively();
-        put (c, preset ("hostile"));
+        ASSERT_TRUE (put (c, preset ("hostile")));
         {
             const Watchdog watchdog (c.what, readingLimit);
             const PeakMemoryGrowth memory;

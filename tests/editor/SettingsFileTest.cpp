@@ -31,7 +31,7 @@ protected:
 TEST_F (SettingsFileTest, ReadsTheKnownEntriesAndWritesEachChangeAtOnceWithTheOthers)
 {
     ASSERT_TRUE (folder.createDirectory());
-    put (userFileCases[0], file);
+    ASSERT_TRUE (put (userFileCases[0], file));
 
     SettingsFile settings (file, knownKeys);
     EXPECT_EQ (settings.getValue ("defaultScale"), "1.5");
@@ -89,7 +89,7 @@ TEST_F (SettingsFileTest, AFileWithNothingChangedIsNeverWritten)
     EXPECT_FALSE (folder.exists());
 
     ASSERT_TRUE (folder.createDirectory());
-    put (userFileCases[0], file);
+    ASSERT_TRUE (put (userFileCases[0], file));
     const auto before = onDisk (file);
     ASSERT_TRUE (file.setLastModificationTime (juce::Time (2001, 0, 1, 0, 0)));
     {
@@ -110,7 +110,7 @@ TEST_F (SettingsFileTest, AFileGivesItsKnownEntriesOrNoneAndIsReplacedOnlyByACha
     for (const auto& c : userFileCases)
     {
         SCOPED_TRACE (c.what);
-        put (c, file);
+        ASSERT_TRUE (put (c, file));
         const auto before = onDisk (file);
         {
             const Watchdog watchdog (c.what, readingLimit);

@@ -49,7 +49,7 @@ TEST_P (WindowFilesTest, TheWindowOpensWithTheDefaultsUnlessTheFileIsWellFormed)
     const auto& c = userFileCases[index];
     const auto file = fileOf (kind);
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
-    put (c, file);
+    ASSERT_TRUE (put (c, file));
     const auto before = onDisk (file);
 
     const bool settingsApply = c.isRead && kind == UserFile::settings;

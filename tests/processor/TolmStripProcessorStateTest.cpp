@@ -380,7 +380,7 @@ TEST_F (StartupDefaultTest, EveryHostileFileStartsANewInstanceFromItsKnownValues
     {
         SCOPED_TRACE (c.what);
         file.deleteRecursively();
-        put (c, file);
+        ASSERT_TRUE (put (c, file));
         const auto before = onDisk (file);
         std::unique_ptr<TolmStripProcessor> fresh;
         {

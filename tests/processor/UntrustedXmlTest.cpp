@@ -1,8 +1,11 @@
 #include "processor/UntrustedXml.h"
 #include "tests/support/HostileFiles.h"
+#include "tests/support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace
@@ -131,4 +134,122 @@ TEST (UntrustedXmlTest, ReadsUpToTheFirstZeroByteWithinTheSizeLimit)
     EXPECT_EQ (parse (padded (maxUntrustedXmlBytes + 1)), nullptr);
     EXPECT_EQ (parseUntrustedXml (element.data(), -1), nullptr);
 }
+
+// A well-formed element padded with spaces to a given length, or without end,
+// given at most a few bytes a read, that reports a length of its own.
+class PaddedStream : public juce::InputStream
+{
+public:
+    PaddedStream (std::optional<juce::int64> lengthToGive, juce::int64 lengthToReport)
+        : length (lengthToGive), reported (lengthToReport) {}
+
+    juce::int64 getTotalLength() override { return reported; }
+    juce::int64 getPosition() override { return position; }
+    bool setPosition (juce::int64) override { return false; }
+    bool isExhausted() override { return length.has_value() && position >= *length; }
+
+    int read (void* destination, int size) override
+    {
+        auto* bytes = static_cast<char*> (destination);
+        int given = 0;
+
+        for (; given < std::min (size, piece) && ! isExhausted(); ++given, ++position)
+            bytes[given] = position < (juce::int64) element.size() ? element[(size_t) position] : ' ';
+
+        return given;
+    }
+
+    juce::int64 position = 0;
+
+private:
+    static constexpr int piece = 1000;
+    const std::string element = "<a b=\"1\"/>";
+    const std::optional<juce::int64> length;
+    const juce::int64 reported;
+};
+
+// Whatever length a stream reports, the reader takes at most one byte past
+// the size limit from it, and refuses a stream longer than the limit.
+TEST (UntrustedXmlTest, TakesAtMostOneByteOverTheSizeLimitFromAStream)
+{
+    constexpr juce::int64 limit = maxUntrustedXmlBytes;
+
+    const struct
+    {
+        const char* what;
+        std::optional<juce::int64> length;
+        juce::int64 reported;
+        bool isRead;
+        juce::int64 taken;
+    } cases[] = {
+        { "as long as the limit, reporting no length", limit, 0, true, limit },
+        { "one byte longer, reporting no length", limit + 1, 0, false, limit + 1 },
+        { "without end, reporting no length", {}, 0, false, limit + 1 },
+        { "without end, reporting a short length", {}, 100, false, limit + 1 },
+        { "short, reporting a huge length", 100, juce::int64 (1) << 40, true, 100 },
+    };
+
+    for (const auto& c : cases)
+    {
+        PaddedStream stream (c.length, c.reported);
+        EXPECT_EQ (readUntrustedXml (stream) != nullptr, c.isRead) << c.what;
+        EXPECT_EQ (stream.position, c.taken) << c.what;
+    }
+}
+
+#if ! JUCE_WINDOWS
+// A file is read only when it is a regular file, its links followed: nothing
+// else is opened, so a FIFO, which no program writes to, does not block.
+TEST (UntrustedXmlTest, ReadsOnlyARegularFileItsLinksFollowed)
+{
+    const auto folder = juce::File::createTempFile ("files");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto target = folder.getChildFile ("target.xml"), fifo = folder.getChildFile ("fifo.xml");
+    ASSERT_TRUE (target.replaceWithText ("<a b=\"1\"/>"));
+    ASSERT_TRUE (specialfiles::makeFifo (fifo));
+
+    const auto linkTo = [] (const juce::File& to)
+    { return [to] (const juce::File& link)
+      { return specialfiles::makeLink (link, to.getFullPathName()); }; };
+
+    const struct
+    {
+        const char* what;
+        std::function<bool (const juce::File&)> make;
+        bool isRead;
+    } cases[] = {
+        { "a regular file", [] (const juce::File& file)
+          { return file.replaceWithText ("<a b=\"1\"/>"); },
+          true },
+        { "a link to a regular file", linkTo (target), true },
+        { "a link to a link to a regular file", linkTo (folder.getChildFile ("a link to a regular file")), true },
+        { "nothing", [] (const juce::File&)
+          { return true; },
+          false },
+        { "a folder", [] (const juce::File& file)
+          { return file.createDirectory().wasOk(); },
+          false },
+        { "a FIFO", specialfiles::makeFifo, false },
+        { "a link to a FIFO", linkTo (fifo), false },
+        { "a link to a folder", linkTo (folder), false },
+        { "a link to /dev/zero", [] (const juce::File& link)
+          { return specialfiles::makeLink (link, "/dev/zero"); },
+          false },
+        { "a link to nothing", linkTo (folder.getChildFile ("missing")), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = folder.getChildFile (juce::File::createLegalFileName (c.what));
+        ASSERT_TRUE (c.make (file));
+
+        const Watchdog watchdog (c.what, readingLimit);
+        EXPECT_EQ (readUntrustedXmlFile (file) != nullptr, c.isRead);
+        EXPECT_EQ (isRegularFile (file), c.isRead);
+    }
+
+    EXPECT_TRUE (folder.deleteRecursively());
+}
+#endif
 }

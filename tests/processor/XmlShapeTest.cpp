@@ -16,6 +16,7 @@ using xmlshape::maxElements;
 using xmlshape::maxEscapesPerValue;
 using xmlshape::maxNames;
 using xmlshape::maxNesting;
+using xmlshape::maxTextElements;
 
 bool isAcceptable (const std::string& text)
 {
@@ -159,7 +160,7 @@ TEST (XmlShapeTest, CountsNestingAsJucesParserDescends)
 // holds, walked without recursion.
 struct TreeMeasure
 {
-    int depth = 0, elements = 0, attributes = 0;
+    int depth = 0, elements = 0, attributes = 0, textElements = 0;
     std::set<juce::String> names;
     bool hasRepeatedAttribute = false;
 };
@@ -186,11 +187,51 @@ TreeMeasure measure (const juce::XmlElement& root)
         }
 
         for (const auto* child : element->getChildIterator())
-            if (! child->isTextElement())
+            if (child->isTextElement())
+                ++m.textElements;
+            else
                 pending.emplace_back (child, level + 1);
     }
 
     return m;
+}
+
+// JUCE's parser makes a text element of each CDATA section, empty or not, and
+// of each run of character data between markup other than comments that holds
+// more than white space. Texts of pieces that make as many text elements as
+// taken, and one more: the check counts them as the parser makes them.
+TEST (XmlShapeTest, CountsTextElementsAsJucesParserMakesThem)
+{
+    const struct
+    {
+        const char* what;
+        std::string piece;
+        int textElementsPerPiece;
+    } cases[] = {
+        { "empty CDATA sections", "<![CDATA[]]>", 1 },
+        { "text and CDATA pairs", "x<![CDATA[]]>", 2 },
+        { "text between elements", "x<n/><![CDATA[]]>", 2 },
+        { "text around comments, one run", "x<!-- c --> y <!-- c -->z<![CDATA[ ]]>", 2 },
+        { "white space and comments, no run", " \t\r\n<!-- c -->\n<![CDATA[]]>", 1 },
+        { "a reference", "&#38;<![CDATA[]]>", 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto pieces = maxTextElements / c.textElementsPerPiece;
+        const auto taken = "<r>" + repeated (c.piece, pieces) + "</r>";
+        const auto oneMore = "<r>" + repeated (c.piece, pieces) + "z</r>";
+
+        EXPECT_TRUE (isAcceptable (taken)) << c.what;
+        EXPECT_FALSE (isAcceptable (oneMore)) << c.what;
+
+        for (const auto& text : { taken, oneMore })
+        {
+            const auto xml = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
+            ASSERT_NE (xml, nullptr) << c.what;
+            EXPECT_EQ (measure (*xml).textElements, pieces * c.textElementsPerPiece + (text == oneMore ? 1 : 0)) << c.what;
+        }
+    }
 }
 
 // Texts near the limits, edited at random with the pieces of markup that a
@@ -204,9 +245,10 @@ TEST (XmlShapeTest, EditedTextsItTakesParseWithinTheLimits)
         withAttributes (maxNames - 2),
         "<r>" + repeated ("<n/>", maxElements - 2) + "</r>",
         "<r>" + repeated (eightAttributes, maxAttributes / 8 - 1) + "</r>",
+        "<r>" + repeated ("x <![CDATA[]]>", maxTextElements / 2 - 1) + "<!-- c --></r>",
     };
     const char* const pieces[] = { "<n>", "</n>", "<n/>", "<!--", "-->", "<![CDATA[", "]]>", "\"", "'", "=",
-                                   " x=\"", "/>", ">", "<", "&", "&#38;", ";", "<?", "?>", "<!", " ", "<n v=\"</n>\">" };
+                                   " x=\"", "/>", ">", "<", "&", "&#38;", ";", "<?", "?>", "<!", " ", "<n v=\"</n>\">", "y" };
 
     juce::Random random (24);
     int taken = 0;
@@ -236,6 +278,7 @@ TEST (XmlShapeTest, EditedTextsItTakesParseWithinTheLimits)
         EXPECT_LE (m.depth, maxNesting) << text;
         EXPECT_LE (m.elements, maxElements) << text;
         EXPECT_LE (m.attributes, maxAttributes) << text;
+        EXPECT_LE (m.textElements, maxTextElements) << text;
         EXPECT_LE ((int) m.names.size(), maxNames) << text;
         EXPECT_FALSE (m.hasRepeatedAttribute) << text;
     }

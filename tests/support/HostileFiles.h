@@ -6,6 +6,7 @@
 #include "tests/support/HostileXml.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/SmallStack.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/StateXml.h"
 #include "tests/support/Watchdog.h"
 
@@ -53,11 +54,20 @@ inline juce::MemoryBlock utf8 (const juce::String& text)
     return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
 }
 
+// What lies in the file's place in a row that is no file of bytes.
+enum class NotAFile
+{
+    folder,
+    fifo,       // whose opening for reading waits for a writer
+    endlessLink // a link to /dev/zero, which reports no size and reads without end
+};
+
 struct UserFileCase
 {
     const char* what;
     bool isRead;                    // the entries of the file apply
-    juce::MemoryBlock (*content)(); // null for a folder in the file's place
+    juce::MemoryBlock (*content)(); // null when no file of bytes lies in its place
+    NotAFile notAFile = NotAFile::folder;
 };
 
 inline const UserFileCase userFileCases[] = {
@@ -122,7 +132,16 @@ inline const UserFileCase userFileCases[] = {
     { "30000 entries", false, []
       { return utf8 (hostilexml::manyEntriesText (userFileEntries, 30000)); } },
     { "1 MiB of empty siblings", false, []
-      { return utf8 (hostilexml::emptySiblingsText (userFileEntries, maxUntrustedXmlBytes)); } },
+      { return utf8 (hostilexml::filledText (userFileEntries, "<e/>", maxUntrustedXmlBytes)); } },
+
+    // JUCE's parser makes a text element of each CDATA section and each run
+    // of text, however short.
+    { "as many CDATA sections as the reader takes", true, []
+      { return utf8 (hostilexml::propertiesText (userFileEntries, juce::String::repeatedString ("<![CDATA[]]>", xmlshape::maxTextElements))); } },
+    { "1 MiB of empty CDATA sections", false, []
+      { return utf8 (hostilexml::filledText (userFileEntries, "<![CDATA[]]>", maxUntrustedXmlBytes)); } },
+    { "1 MiB of text and CDATA pairs", false, []
+      { return utf8 (hostilexml::filledText (userFileEntries, "x<![CDATA[]]>", maxUntrustedXmlBytes)); } },
 
     // JUCE's parser copies an attribute value so far at each reference in it.
     { "100000 references in one value", false, []
@@ -163,20 +182,36 @@ inline const UserFileCase userFileCases[] = {
           return juce::MemoryBlock (text.data(), text.size());
       } },
 
-    { "a folder in its place", false, nullptr },
+    { "a folder in its place", false, nullptr, NotAFile::folder },
+
+// Made with Linux's tools (tests/support/SpecialFiles.h); the Windows run
+// puts them in place from the Linux side.
+#if ! JUCE_WINDOWS
+    { "a named pipe in its place", false, nullptr, NotAFile::fifo },
+    { "a link to the endless device in its place", false, nullptr, NotAFile::endlessLink },
+#endif
 };
 
-// Puts the row's file at a path whose folder exists.
-inline void put (const UserFileCase& c, const juce::File& file)
+// Puts the row's file at a path whose folder exists: true when it lies there.
+[[nodiscard]] inline bool put (const UserFileCase& c, const juce::File& file)
 {
-    if (c.content == nullptr)
+    if (c.content != nullptr)
     {
-        file.createDirectory();
-        return;
+        const auto bytes = c.content();
+        return file.replaceWithData (bytes.getData(), bytes.getSize());
     }
 
-    const auto bytes = c.content();
-    file.replaceWithData (bytes.getData(), bytes.getSize());
+    switch (c.notAFile)
+    {
+        case NotAFile::folder:
+            return file.createDirectory();
+        case NotAFile::fifo:
+            return file.deleteFile() && specialfiles::makeFifo (file);
+        case NotAFile::endlessLink:
+            return file.deleteFile() && specialfiles::makeLink (file, "/dev/zero");
+    }
+
+    return false;
 }
 
 // Runs a reading of the row on a small stack, under the watchdog's limit: how
@@ -193,11 +228,15 @@ inline std::optional<double> readOnSmallStack (const UserFileCase& c, std::funct
     return memory.megabytes();
 }
 
-// What lies at a path, to tell whether anything was written there.
+// What lies at a path, to tell whether anything was written there. Only a
+// regular file is opened: a FIFO would block.
 inline juce::String onDisk (const juce::File& file)
 {
     if (file.isDirectory())
         return "a folder";
+
+    if (! isRegularFile (file))
+        return file.isSymbolicLink() ? "a link to " + file.getLinkedTarget().getFullPathName() : juce::String (file.exists() ? "something else" : "nothing");
 
     juce::MemoryBlock bytes;
     return file.loadFileAsData (bytes) ? bytes.toBase64Encoding() : "nothing";

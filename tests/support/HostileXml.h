@@ -4,7 +4,8 @@
 
 // Texts in the XML properties format of the window's files that are built to
 // cost a reader stack or time: elements nested deep, many attributes on one
-// element, many entries, and attribute values made of character references.
+// element, many entries, pieces repeated to a size, and attribute values made
+// of character references.
 // Each stays under the size limit of the guarded reader, so that the reader's
 // other checks, not its size check, must deal with it. The entries given are
 // put first in the root, where a reader that accepts the text finds them.
@@ -39,12 +40,11 @@ inline juce::String base64Attributes (std::initializer_list<const char*> claimed
     return attributes;
 }
 
-// The given number of empty elements, as many as fill the text up to the
-// given size.
-inline juce::String emptySiblingsText (const juce::String& entries, int size)
+// The piece repeated after the entries as often as fits in the given size.
+inline juce::String filledText (const juce::String& entries, const juce::String& piece, int size)
 {
     const auto head = propertiesText (entries);
-    return propertiesText (entries, juce::String::repeatedString ("<e/>", (size - (int) head.getNumBytesAsUTF8()) / 4));
+    return propertiesText (entries, juce::String::repeatedString (piece, (size - (int) head.getNumBytesAsUTF8()) / (int) piece.getNumBytesAsUTF8()));
 }
 
 // Elements nested so that the deepest lies the given number of levels down,

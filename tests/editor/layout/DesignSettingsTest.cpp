@@ -116,7 +116,7 @@ TEST (DesignSettingsTest, ALayoutFileThatCannotBeReadCountsAsAbsentAndIsNeverWri
             SCOPED_TRACE (juce::String (c.what) + " " + role.what);
             const juce::TemporaryFile userFile (".layout"), allUsersFile (".layout");
             const auto& file = role.isUserFile ? userFile.getFile() : allUsersFile.getFile();
-            put (c, file);
+            ASSERT_TRUE (put (c, file));
 
             if (role.isUserFile)
                 writeLayoutFile (allUsersFile.getFile(), "layout_tolm_compThr", "11,21,31,41");

@@ -237,7 +237,7 @@ TEST_F (AaxModuleTest, EveryHostileStateAndStartupDefaultLoadsItsKnownValuesOrCh
         SCOPED_TRACE (c.what);
         const Watchdog watchdog (c.what, readingLimit);
         file.deleteRecursively();
-        put (c, file);
+        ASSERT_TRUE (put (c, file));
         EXPECT_EQ (Instance (*factory).state(), c.isRead ? fromUserFile : defaults) << "as the startup default";
 
         if (c.content == nullptr)

@@ -236,7 +236,7 @@ TEST_F (Vst3SessionTest, EveryHostileStateAndStartupDefaultLoadsOrLeavesTheDefau
         const auto expected = c.isRead ? lineGainOfUserFile : 0.0f;
 
         file.deleteRecursively();
-        put (c, file);
+        ASSERT_TRUE (put (c, file));
         auto fresh = vst3host::createInstance (rate, blockSize);
         ASSERT_NE (fresh, nullptr);
         EXPECT_NEAR (lineGainOf (*fresh), expected, 1e-4f) << "as the startup default";

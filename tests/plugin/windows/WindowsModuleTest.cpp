@@ -3,6 +3,12 @@
 #include "tests/plugin/windows/CrossingRuns.h"
 #include "tests/plugin/windows/WineProgram.h"
 
+#include "editor/EditorSettings.h"
+#include "editor/layout/DesignSettings.h"
+#include "processor/MakerFolders.h"
+#include "processor/TolmStripProcessor.h"
+#include "tests/support/SpecialFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,6 +127,53 @@ TEST (WindowsModuleTest, SessionsCrossBetweenTheLinuxAndTheWindowsModuleWhole)
 
     const auto restoredFromWindows = crossing::restoredSession (windowsSession);
     EXPECT_EQ (restoredFromWindows.joinIntoString ("\n"), restoredByLinux.joinIntoString ("\n"));
+}
+
+// A FIFO, which no program writes to, and a link to /dev/zero, which reads
+// without end, at each place the Windows module reads a file from outside:
+// the startup default, the settings file, and the layout files of the user
+// and of all users, put in the Wine prefix from this side (a Windows program
+// cannot make them under Wine). A new instance of the Windows module starts
+// and opens its window with the defaults, as the Linux module does with no
+// files at all. Wine 8 shows a Windows program neither kind of file.
+TEST (WindowsModuleTest, AFifoOrALinkToADeviceAtEveryPlaceOfTheWindowsModuleCountsAsAbsent)
+{
+    const auto driveC = juce::File (NORV_WINE_PREFIX).getChildFile ("drive_c");
+    const auto makerFolderName = userMakerFolder().getFileName();
+    const auto userMaker = driveC.getChildFile ("users").getChildFile (juce::SystemStats::getLogonName()).getChildFile ("AppData/Roaming").getChildFile (makerFolderName);
+    const auto allUsersMaker = driveC.getChildFile ("ProgramData").getChildFile (makerFolderName);
+    ASSERT_TRUE (userMaker.getParentDirectory().isDirectory()) << userMaker.getFullPathName();
+
+    const juce::File places[] = {
+        userMaker.getChildFile (getStartupDefaultFile().getRelativePathFrom (userMakerFolder())),
+        userMaker.getChildFile (norvtolm::settingsFileName),
+        userMaker.getChildFile (norvsum::DesignSettings::layoutFileName),
+        allUsersMaker.getChildFile (norvsum::DesignSettings::layoutFileName),
+    };
+
+    const juce::TemporaryFile noSession;
+    ASSERT_TRUE (noSession.getFile().create());
+    const auto shownByLinux = crossing::restoredSession ({}).joinIntoString ("\n");
+    EXPECT_TRUE (shownByLinux.contains ("window " + juce::String (windowPlaces::designWidth) + " x " + juce::String (windowPlaces::designHeight))) << shownByLinux;
+
+    for (const bool fifo : { true, false })
+    {
+        SCOPED_TRACE (fifo ? "FIFOs" : "links to /dev/zero");
+
+        for (const auto& place : places)
+        {
+            ASSERT_TRUE (place.getParentDirectory().createDirectory());
+            ASSERT_TRUE (place.deleteFile());
+            ASSERT_TRUE (fifo ? specialfiles::makeFifo (place) : specialfiles::makeLink (place, "/dev/zero")) << place.getFullPathName();
+        }
+
+        const juce::TemporaryFile shownByWindows;
+        runTool ({ "restore-session", WineProgram::windowsPath (noSession.getFile()), WineProgram::windowsPath (shownByWindows.getFile()) });
+        EXPECT_EQ (shownByWindows.getFile().loadFileAsString(), shownByLinux);
+    }
+
+    EXPECT_TRUE (userMaker.deleteRecursively());
+    EXPECT_TRUE (allUsersMaker.deleteRecursively());
 }
 
 TEST (WindowsModuleTest, WindowOpensUnderWineAndTakesAClickAndARightClick)
