@@ -35,6 +35,28 @@ build=build
 options=(-DCMAKE_BUILD_TYPE=Release -DNORV_BUILD_TESTS=ON)
 screen="-screen 0 1280x1024x24"
 
+# Builds every library, module and program with the given sanitizer options.
+withSanitizers()
+{
+    options+=("-DCMAKE_C_FLAGS=$1" "-DCMAKE_CXX_FLAGS=$1"
+              "-DCMAKE_EXE_LINKER_FLAGS=$1" "-DCMAKE_MODULE_LINKER_FLAGS=$1"
+              "-DCMAKE_SHARED_LINKER_FLAGS=$1")
+}
+
+# The tests run with a temporary folder of the run's own, which they must
+# leave empty: a test that leaves a file behind fails the run, as one left in
+# the shared temporary folder would go unseen and pile up run after run.
+failOnLeftovers()
+{
+    local leftovers
+    leftovers=$(find "$1" -mindepth 1)
+    if [ -n "$leftovers" ]; then
+        echo "The tests left these behind in the temporary folder:" >&2
+        echo "$leftovers" >&2
+        exit 1
+    fi
+}
+
 # The Windows stage, on an X server: a fresh Wine prefix for every run, so that
 # no file of an earlier run is seen, one Wine server kept for the whole run,
 # then the Windows tests under Wine and the Linux tests that start Windows
@@ -85,15 +107,12 @@ fi
 # the session that no longer does what it should.
 if [ "${1:-}" = "--thread" ]; then
     build=build-tsan
-    sanitizers="-fsanitize=thread -g1"
-    options+=("-DCMAKE_C_FLAGS=$sanitizers" "-DCMAKE_CXX_FLAGS=$sanitizers"
-              "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" "-DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=thread"
-              "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread")
+    withSanitizers "-fsanitize=thread -g1"
     cmake -S . -B "$build" "${options[@]}"
     cmake --build "$build" -j"$(nproc)" --target vst3_playback_stress_tests
 
-    # The temporary folder, as for the other tests; and the machine's
-    # scattering of the address space, when this run narrows it (below).
+    # The temporary folder, as for the tests; and the machine's scattering
+    # of the address space, when this run narrows it (below).
     tmp=$(mktemp -d)
     scattering=""
     trap 'rm -rf "$tmp"; [ -z "$scattering" ] || echo "$scattering" >/proc/sys/vm/mmap_rnd_bits' EXIT
@@ -121,21 +140,13 @@ if [ "${1:-}" = "--thread" ]; then
     TMPDIR="$tmp" TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}halt_on_error=1" \
         tests/support/with-own-display.sh "${unscattered[@]}" "$build/tests/plugin/vst3/vst3_playback_stress_tests"
 
-    leftovers=$(find "$tmp" -mindepth 1)
-    if [ -n "$leftovers" ]; then
-        echo "The stress program left these behind in the temporary folder:" >&2
-        echo "$leftovers" >&2
-        exit 1
-    fi
+    failOnLeftovers "$tmp"
     exit
 fi
 
 if [ "${1:-}" = "--sanitize" ]; then
     build=build-sanitize
-    sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-    options+=("-DCMAKE_C_FLAGS=$sanitizers" "-DCMAKE_CXX_FLAGS=$sanitizers"
-              "-DCMAKE_EXE_LINKER_FLAGS=$sanitizers" "-DCMAKE_MODULE_LINKER_FLAGS=$sanitizers"
-              "-DCMAKE_SHARED_LINKER_FLAGS=$sanitizers")
+    withSanitizers "-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
     # GCC 12's LeakSanitizer reads a block of a loaded module's thread-local
     # storage that happens to start 16 bytes into a page as an old glibc's
     # block with a header before it, and crashes at exit on the bounds it makes
@@ -146,20 +157,11 @@ fi
 cmake -S . -B "$build" "${options[@]}"
 cmake --build "$build" -j"$(nproc)"
 
-# The tests run with a temporary folder of this run's own, which they must
-# leave empty: a test that leaves a file behind fails the run, as one left in
-# the shared temporary folder would go unseen and pile up run after run. The
-# tests labelled "windows" need the Windows build: scripts/test.sh --windows
-# runs them.
+# The tests labelled "windows" need the Windows build: scripts/test.sh
+# --windows runs them.
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 cd "$build"
 TMPDIR="$tmp" xvfb-run -a -s "$screen" ctest --output-on-failure -j"$(nproc)" -LE windows
-
-leftovers=$(find "$tmp" -mindepth 1)
-if [ -n "$leftovers" ]; then
-    echo "The tests left these behind in the temporary folder:" >&2
-    echo "$leftovers" >&2
-    exit 1
-fi
+failOnLeftovers "$tmp"
