@@ -63,8 +63,18 @@ endfunction()
 # compiled from a copy whose setStateInformation leaves the trailer to
 # plugin/Vst3StateTrailer.h instead: a size that does not fit makes only the
 # trailer ignored, and the bypass is taken only from a section of exactly the
-# form JUCE writes. The build stops when the layer is not the one these changes
-# are made for, or when the copy would not take its place.
+# form JUCE writes.
+#
+# The layer's controller skips the parameter changes it would otherwise pass
+# on to the host while a state is being restored, by a flag that
+# setStateInformation sets on the thread that restores the state and that the
+# parameter calls read on whichever thread moves a parameter, the audio thread
+# too, where the plug-in sets its meters. In JUCE's layer the flag is a plain
+# bool, so that a restore during playback is a data race (undefined
+# behaviour, seen by ThreadSanitizer); the copy makes it atomic.
+#
+# The build stops when the layer is not the one these changes are made for,
+# or when the copy would not take its place.
 function(norv_copy_vst3_layer_with_trailer_reader)
     get_target_property(module_path juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
     set(client "${module_path}/juce_audio_plugin_client")
@@ -139,9 +149,30 @@ function(norv_copy_vst3_layer_with_trailer_reader)
             pluginInstance->setStateInformation (data, static_cast<int> (parts.pluginStateSize));
 ]=])
 
+    # A ScopedValueSetter cannot hold an atomic: the flag is exchanged, and
+    # what it was is put back when the restore ends, however it ends.
+    set(flag_plain [=[
+    bool inSetState = false;
+]=])
+    set(flag_atomic [=[
+    std::atomic<bool> inSetState { false };
+]=])
+    set(flag_set_plain [=[
+        bool unusedState = false;
+        auto& flagToSet = juceVST3EditController != nullptr ? juceVST3EditController->inSetState : unusedState;
+        const ScopedValueSetter<bool> scope (flagToSet, true);
+]=])
+    set(flag_set_atomic [=[
+        std::atomic<bool> unusedState { false };
+        auto& flagToSet = juceVST3EditController != nullptr ? juceVST3EditController->inSetState : unusedState;
+        const ScopeGuard restoreFlag { [&flagToSet, before = flagToSet.exchange (true)] { flagToSet = before; } };
+]=])
+
     set(layer_name "JUCE's VST3 client layer in ${client}")
     norv_replace_exactly_once(layer "${layer_name}" "${section_parse}" "${section_bypass}")
     norv_replace_exactly_once(layer "${layer_name}" "${trailer_read}" "${trailer_split}")
+    norv_replace_exactly_once(layer "${layer_name}" "${flag_plain}" "${flag_atomic}")
+    norv_replace_exactly_once(layer "${layer_name}" "${flag_set_plain}" "${flag_set_atomic}")
     # The module's target, which compiles the copy, links the reader
     # (plugin/CMakeLists.txt).
     set(layer "#include \"plugin/Vst3StateTrailer.h\"\n${layer}")

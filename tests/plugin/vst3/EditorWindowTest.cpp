@@ -1,4 +1,4 @@
-#include "tests/plugin/vst3/HostWindow.h"
+#include "tests/plugin/vst3/ScreenWindow.h"
 #include "tests/plugin/vst3/Vst3TestHost.h"
 #include "tests/plugin/vst3/WindowPlaces.h"
 #include "tests/plugin/vst3/XScreen.h"
@@ -48,41 +48,15 @@ protected:
 
     void TearDown() override
     {
-        window.reset();
+        window.close();
         secondInstance.reset();
         instance.reset();
         makerFolderUnderHome().deleteRecursively();
     }
 
-    // Opens the instance's window as a DAW does and waits until it is on the
-    // screen at the size of a scale, on top of every other window.
     void openWindow (juce::AudioPluginInstance& plugin, float scale = 1.0f)
     {
-        window = std::make_unique<HostWindow> (plugin, windowPosition);
-        const auto size = juce::Point<int> (juce::roundToInt (scale * designWidth), juce::roundToInt (scale * designHeight));
-        EXPECT_TRUE (waitUntil ([&]
-                                { return windowSize() == size; }))
-            << "the window is " << windowSize().toString();
-        screen.raise (window->windowId());
-    }
-
-    juce::Point<int> windowSize() const
-    {
-        const auto area = screen.bounds (window->windowId());
-        return { area.getWidth(), area.getHeight() };
-    }
-
-    // A place in the window, given in design coordinates, on the screen.
-    juce::Point<int> onScreen (juce::Point<float> design) const
-    {
-        const auto area = screen.bounds (window->windowId());
-        const auto scale = (float) area.getWidth() / (float) designWidth;
-        return area.getPosition() + (design * scale).roundToInt();
-    }
-
-    juce::Rectangle<int> onScreen (juce::Rectangle<float> design) const
-    {
-        return { onScreen (design.getTopLeft()), onScreen (design.getBottomRight()) };
+        EXPECT_TRUE (window.open (plugin, scale)) << "the window is " << window.size().toString();
     }
 
     // A hosted parameter, found by its ID at the index the plug-in gives it.
@@ -96,7 +70,7 @@ protected:
     // do not count), or nothing when no cap shows there.
     std::optional<float> capRowOnScreen()
     {
-        const auto column = onScreen (faderColumn);
+        const auto column = window.onScreen (faderColumn);
         const auto picture = screen.steadyCapture (column);
         float rows = 0.0f;
         int count = 0;
@@ -118,32 +92,15 @@ protected:
         return (float) column.getY() + rows / (float) count;
     }
 
-    // Right-clicks the window and returns its context menu's window.
-    XScreen::WindowId openContextMenu()
-    {
-        const auto before = screen.shownWindows();
-        screen.click (onScreen (emptyPanel), 3);
-        return screen.newWindow (before);
-    }
-
-    // Rests the pointer on a menu item until its sub-menu opens, and returns
-    // the sub-menu's window.
-    XScreen::WindowId openSubMenu (juce::Rectangle<int> item)
-    {
-        const auto before = screen.shownWindows();
-        screen.moveTo (item.getCentre());
-        return screen.newWindow (before);
-    }
-
     // Chooses one of the five sizes, 100 % to 200 %, in the context menu.
     void chooseSize (size_t index)
     {
-        const auto menu = openContextMenu();
+        const auto menu = window.openContextMenu();
         ASSERT_NE (menu, 0u);
         const auto items = screen.menuItems (menu); // Presets, Size, Force Mono, Meter, Manual...
         ASSERT_EQ (items.size(), 5u);
 
-        const auto sizeMenu = openSubMenu (items[1]);
+        const auto sizeMenu = window.openSubMenu (items[1]);
         ASSERT_NE (sizeMenu, 0u);
         const auto sizes = screen.menuItems (sizeMenu);
         ASSERT_EQ (sizes.size(), 5u);
@@ -154,7 +111,7 @@ protected:
     TolmStripProcessor reference;
     std::unique_ptr<juce::AudioPluginInstance> instance, secondInstance;
     // Goes before the instances whose view it shows.
-    std::unique_ptr<HostWindow> window;
+    ScreenWindow window { screen };
 };
 } // namespace
 
@@ -170,7 +127,7 @@ TEST_F (EditorWindowTest, KnobDragReachesTheHostAsOneGestureOnItsParameter)
     const auto before = threshold.getValue();
 
     // The counter-clockwise knob: an upward drag lowers its value.
-    const auto knob = onScreen (thresholdKnob);
+    const auto knob = window.onScreen (thresholdKnob);
     screen.drag (knob, knob - juce::Point<int> (0, 40));
     ASSERT_TRUE (waitUntil ([&]
                             { return recorders[(size_t) threshold.getParameterIndex()]->events.contains ("end"); }));
@@ -212,19 +169,19 @@ TEST_F (EditorWindowTest, TheFadersCapStaysUnderThePointerAtEveryScale)
     {
         chooseSize (move.sizeItem);
         ASSERT_TRUE (waitUntil ([&]
-                                { return windowSize() == move.size; }))
-            << "the window is " << windowSize().toString();
+                                { return window.size() == move.size; }))
+            << "the window is " << window.size().toString();
 
         SCOPED_TRACE ("window " + move.size.toString());
         // A window just resized may not have drawn itself yet.
-        screen.moveTo (onScreen (emptyPanel));
+        screen.moveTo (window.onScreen (emptyPanel));
         std::optional<float> before;
         ASSERT_TRUE (waitUntil ([&]
                                 { return (before = capRowOnScreen()).has_value(); }));
 
-        const juce::Point<int> grip { onScreen (faderColumn.getTopLeft()).x, juce::roundToInt (*before) };
+        const juce::Point<int> grip { window.onScreen (faderColumn.getTopLeft()).x, juce::roundToInt (*before) };
         screen.drag (grip, grip.translated (0, move.pixels));
-        screen.moveTo (onScreen (emptyPanel));
+        screen.moveTo (window.onScreen (emptyPanel));
 
         const auto after = capRowOnScreen();
         ASSERT_TRUE (after.has_value());
@@ -237,7 +194,7 @@ TEST_F (EditorWindowTest, ToggleClickReachesTheHostAsAGestureWithTheNewValue)
     openWindow (*instance);
     GestureRecorder compressor (parameter (*instance, ParameterIds::compOn));
 
-    screen.click (onScreen (compressorButton));
+    screen.click (window.onScreen (compressorButton));
 
     ASSERT_TRUE (waitUntil ([&]
                             { return compressor.events.contains ("end"); }));
@@ -247,10 +204,10 @@ TEST_F (EditorWindowTest, ToggleClickReachesTheHostAsAGestureWithTheNewValue)
 TEST_F (EditorWindowTest, HostAutomationTurnsTheKnobOnTheScreen)
 {
     openWindow (*instance);
-    const auto knobArea = onScreen (juce::Rectangle<float> (knobSize, knobSize).withCentre (thresholdKnob));
+    const auto knobArea = window.onScreen (juce::Rectangle<float> (knobSize, knobSize).withCentre (thresholdKnob));
 
     // The pointer away from the window, so that no value pop-up shows over the knob.
-    screen.moveTo (onScreen (juce::Point<float> ((float) designWidth + 20.0f, 0.0f)));
+    screen.moveTo (window.onScreen (juce::Point<float> ((float) designWidth + 20.0f, 0.0f)));
     const auto before = screen.steadyCapture (knobArea);
 
     parameter (*instance, ParameterIds::compThr).setValue (0.0f);
@@ -280,8 +237,8 @@ TEST_F (EditorWindowTest, ChosenSizeResizesTheHostWindowAndTheSessionReopensAtIt
     chooseSize (4);
 
     EXPECT_TRUE (waitUntil ([&]
-                            { return windowSize() == juce::Point<int> (940, 1100); }))
-        << "the window is " << windowSize().toString();
+                            { return window.size() == juce::Point<int> (940, 1100); }))
+        << "the window is " << window.size().toString();
 
     juce::MemoryBlock session;
     instance->getStateInformation (session);
@@ -290,9 +247,9 @@ TEST_F (EditorWindowTest, ChosenSizeResizesTheHostWindowAndTheSessionReopensAtIt
     // can tell the new instance to open at 200 %.
     chooseSize (0);
     EXPECT_TRUE (waitUntil ([&]
-                            { return windowSize() == juce::Point<int> (470, 550); }))
-        << "the window is " << windowSize().toString();
-    window.reset();
+                            { return window.size() == juce::Point<int> (470, 550); }))
+        << "the window is " << window.size().toString();
+    window.close();
 
     secondInstance = vst3host::createInstance();
     ASSERT_NE (secondInstance, nullptr);
@@ -301,9 +258,9 @@ TEST_F (EditorWindowTest, ChosenSizeResizesTheHostWindowAndTheSessionReopensAtIt
 
     // It keeps that size once the window has taken its place in the host.
     EXPECT_FALSE (waitUntil ([&]
-                             { return windowSize() != juce::Point<int> (940, 1100); },
+                             { return window.size() != juce::Point<int> (940, 1100); },
                              500))
-        << "the window is " << windowSize().toString();
+        << "the window is " << window.size().toString();
 }
 
 TEST_F (EditorWindowTest, PresetSavedThroughTheDialogAppearsInTheMenuOfASecondInstance)
@@ -312,9 +269,9 @@ TEST_F (EditorWindowTest, PresetSavedThroughTheDialogAppearsInTheMenuOfASecondIn
     threshold.setValue (0.25f);
     openWindow (*instance);
 
-    auto menu = openContextMenu();
+    auto menu = window.openContextMenu();
     ASSERT_NE (menu, 0u);
-    auto presetMenu = openSubMenu (screen.menuItems (menu).front());
+    auto presetMenu = window.openSubMenu (screen.menuItems (menu).front());
     ASSERT_NE (presetMenu, 0u);
     const auto presetItems = screen.menuItems (presetMenu);
     ASSERT_FALSE (presetItems.empty());
@@ -334,7 +291,7 @@ TEST_F (EditorWindowTest, PresetSavedThroughTheDialogAppearsInTheMenuOfASecondIn
     const auto file = makerFolderUnderHome().getChildFile ("Tolm Channel/Presets/window test.tolmpreset");
     ASSERT_TRUE (waitUntil ([&]
                             { return file.existsAsFile(); }));
-    window.reset();
+    window.close();
 
     secondInstance = vst3host::createInstance();
     ASSERT_NE (secondInstance, nullptr);
@@ -342,9 +299,9 @@ TEST_F (EditorWindowTest, PresetSavedThroughTheDialogAppearsInTheMenuOfASecondIn
     ASSERT_NE (secondThreshold.getValue(), 0.25f);
     openWindow (*secondInstance);
 
-    menu = openContextMenu();
+    menu = window.openContextMenu();
     ASSERT_NE (menu, 0u);
-    presetMenu = openSubMenu (screen.menuItems (menu).front());
+    presetMenu = window.openSubMenu (screen.menuItems (menu).front());
     ASSERT_NE (presetMenu, 0u);
     const auto secondPresetItems = screen.menuItems (presetMenu);
     ASSERT_EQ (secondPresetItems.size(), presetItems.size() + 1);
@@ -382,7 +339,7 @@ TEST_F (EditorWindowTest, WindowOpensAndClosesTenTimesWhileAudioRuns)
         openWindow (*instance);
         // A few refresh ticks with meters moving, then the user closes the window.
         runMessageLoop (150);
-        window.reset();
+        window.close();
         runMessageLoop (20);
     }
 
