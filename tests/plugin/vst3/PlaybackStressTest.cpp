@@ -46,6 +46,10 @@ constexpr int roundsPerNewInstance = 4;
 constexpr int roundsPerPresetLoad = 8;
 // How long the pointer rests on a menu item before it clicks.
 constexpr int restBeforeClickMilliseconds = 300;
+// How long a step waits for the window, its menus or the message loop: under
+// the race detector a pass of the loop that draws the window takes up to
+// about 2 s, and a loaded machine may take many times longer.
+constexpr int stepWaitMilliseconds = 60000;
 // The saved states the session keeps to restore later.
 constexpr size_t savedStatesKept = 8;
 
@@ -266,7 +270,8 @@ protected:
         runMessageLoop (restBeforeClickMilliseconds);
         screen.click (item);
         EXPECT_TRUE (waitUntil ([&]
-                                { return screen.bounds (menu).isEmpty(); }));
+                                { return screen.bounds (menu).isEmpty(); },
+                                stepWaitMilliseconds));
     }
 
     // A row of the hostile-file table as the user's preset, loaded through
@@ -282,10 +287,11 @@ protected:
         if (c.isRead)
         {
             EXPECT_TRUE (waitUntil ([&]
-                                    { return std::abs (lineGainOf (*hosted) - lineGainOfUserFile) < 1e-4f; }));
+                                    { return std::abs (lineGainOf (*hosted) - lineGainOfUserFile) < 1e-4f; },
+                                    stepWaitMilliseconds));
         }
 
-        EXPECT_TRUE (runPostedCalls());
+        EXPECT_TRUE (runPostedCalls (stepWaitMilliseconds));
         EXPECT_NEAR (lineGainOf (*hosted), c.isRead ? lineGainOfUserFile : 0.0f, 1e-4f);
         ++presetLoads;
     }
@@ -294,7 +300,7 @@ protected:
     TolmStripProcessor reference;
     std::unique_ptr<juce::AudioPluginInstance> hosted;
     // Goes before the instance whose view it shows.
-    ScreenWindow window { screen };
+    ScreenWindow window { screen, stepWaitMilliseconds };
 
     std::optional<juce::Rectangle<int>> presetsItem, userPresetItem;
     const juce::File presetFile = getStartupDefaultFile().getSiblingFile ("Presets").getChildFile (juce::String ("stress") + norvtolm::presetExtension);
@@ -348,7 +354,7 @@ TEST_F (PlaybackStressTest, StatesPresetsAndNewInstancesWhilePlayingAndAutomatin
             loadPresetFrom (*presetRows[(index / roundsPerPresetLoad + 1) % presetRows.size()]);
 
         // The host's message loop runs between one call and the next.
-        EXPECT_TRUE (runPostedCalls());
+        EXPECT_TRUE (runPostedCalls (stepWaitMilliseconds));
     }
 
     const auto blocks = audio.stop();

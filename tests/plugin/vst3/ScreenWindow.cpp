@@ -9,7 +9,8 @@ bool ScreenWindow::open (juce::AudioPluginInstance& plugin, float scale)
     window = std::make_unique<HostWindow> (plugin, windowPosition);
     const juce::Point<int> expected (juce::roundToInt (scale * designWidth), juce::roundToInt (scale * designHeight));
     const auto atSize = waitUntil ([&]
-                                   { return size() == expected; });
+                                   { return size() == expected; },
+                                   waitMilliseconds);
     screen.raise (window->windowId());
     return atSize;
 }
@@ -36,12 +37,12 @@ XScreen::WindowId ScreenWindow::openContextMenu()
 {
     const auto before = screen.shownWindows();
     screen.click (onScreen (emptyPanel), 3);
-    return screen.newWindow (before);
+    return screen.newWindow (before, waitMilliseconds);
 }
 
 XScreen::WindowId ScreenWindow::openSubMenu (juce::Rectangle<int> item)
 {
     const auto before = screen.shownWindows();
     screen.moveTo (item.getCentre());
-    return screen.newWindow (before);
+    return screen.newWindow (before, waitMilliseconds);
 }

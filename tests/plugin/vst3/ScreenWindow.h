@@ -11,7 +11,12 @@
 class ScreenWindow
 {
 public:
-    explicit ScreenWindow (XScreen& screenToUse) : screen (screenToUse) {}
+    // Each step waits for what it brings on the screen up to the time given:
+    // a program built with a sanitizer draws many times slower.
+    explicit ScreenWindow (XScreen& screenToUse, int waitMillisecondsToUse = 10000)
+        : screen (screenToUse), waitMilliseconds (waitMillisecondsToUse)
+    {
+    }
 
     // Opens the instance's window as a DAW does and waits until it is on the
     // screen at the size of a scale, on top of every other window; false when
@@ -37,6 +42,7 @@ public:
 
 private:
     XScreen& screen;
+    const int waitMilliseconds;
     std::unique_ptr<HostWindow> window;
 
     JUCE_DECLARE_NON_COPYABLE (ScreenWindow)
