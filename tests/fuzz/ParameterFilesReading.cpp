@@ -5,6 +5,7 @@
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/ParameterMoves.h"
+#include "tests/support/StateXml.h"
 
 namespace
 {
@@ -43,7 +44,7 @@ public:
         const TolmStripProcessor fresh;
         const auto fromStartupDefault = xml != nullptr ? expected::parameterValues (*xml, fresh) : defaults;
 
-        restore (moved, movedState);
+        restoreState (moved, movedState);
         loadParameterTreeFile (preset, moved.apvts);
         const auto fromPreset = xml != nullptr ? expected::parameterValues (*xml, moved) : movedValues;
 
@@ -51,17 +52,10 @@ public:
     }
 
 private:
-    static void restore (juce::AudioProcessor& processor, const juce::MemoryBlock& blob)
-    {
-        processor.setStateInformation (blob.getData(), (int) blob.getSize());
-    }
-
     static juce::MemoryBlock movedControls (TolmStripProcessor& processor)
     {
         moveEveryControl (processor);
-        juce::MemoryBlock blob;
-        processor.getStateInformation (blob);
-        return blob;
+        return savedState (processor);
     }
 
     const juce::File startupDefault = getStartupDefaultFile();

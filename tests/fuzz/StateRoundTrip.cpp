@@ -6,7 +6,6 @@
 #include "tests/support/StateXml.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace
@@ -16,16 +15,13 @@ namespace
 // the bytes that are there), then the text. None when the bytes are no blob.
 std::optional<std::pair<const char*, int>> blobText (const void* data, int size)
 {
-    constexpr juce::uint8 magic[] = { 0x56, 0x43, 0x32, 0x21 };
+    constexpr juce::uint32 magic = 0x21324356;
     const auto* bytes = static_cast<const char*> (data);
 
-    if (size <= 8 || std::memcmp (bytes, magic, sizeof (magic)) != 0)
+    if (size <= 8 || juce::ByteOrder::littleEndianInt (bytes) != magic)
         return {};
 
-    juce::int32 length = 0;
-
-    for (int i = 7; i >= 4; --i)
-        length = (juce::int32) ((juce::uint32) length << 8 | (juce::uint8) bytes[i]);
+    const auto length = (juce::int32) juce::ByteOrder::littleEndianInt (bytes + 4);
 
     if (length <= 0)
         return {};
@@ -52,8 +48,8 @@ public:
         // Both start each input as new instances, whatever the last input
         // left, so that an input does the same whenever it runs and a saved
         // input shows its fault on its own.
-        restore (target, freshState);
-        restore (copy, freshState);
+        restoreState (target, freshState);
+        restoreState (copy, freshState);
 
         const auto sizeAsInt = (int) std::min<size_t> (size, std::numeric_limits<int>::max());
         target.setStateInformation (data, sizeAsInt);
@@ -66,7 +62,7 @@ public:
         if (blob.getSize() <= 9)
             return false;
 
-        restore (copy, blob);
+        restoreState (copy, blob);
 
         // The target's window never opened: a size chosen for it survives, and
         // without one the scale in use, 1, is saved.
@@ -77,11 +73,6 @@ public:
     }
 
 private:
-    static void restore (juce::AudioProcessor& processor, const juce::MemoryBlock& blob)
-    {
-        processor.setStateInformation (blob.getData(), (int) blob.getSize());
-    }
-
     bool restoredAsRead (const void* data, int size) const
     {
         const auto text = blobText (data, size);

@@ -41,11 +41,6 @@ float plainValue (TolmStripProcessor& processor, const char* id)
     return processor.apvts.getRawParameterValue (id)->load();
 }
 
-void restore (TolmStripProcessor& processor, const juce::MemoryBlock& blob)
-{
-    processor.setStateInformation (blob.getData(), (int) blob.getSize());
-}
-
 class StartupDefaultTest : public ::testing::Test
 {
 protected:
@@ -98,7 +93,7 @@ TEST (StateTest, SavedStateRestoresEveryParameterAndTheScaleInANewInstance)
     original.getStateInformation (blob);
 
     TolmStripProcessor restored;
-    restore (restored, blob);
+    restoreState (restored, blob);
 
     for (int i = 0; i < original.getParameters().size(); ++i)
         EXPECT_EQ (restored.getParameters()[i]->getValue(), original.getParameters()[i]->getValue())
@@ -119,12 +114,12 @@ TEST (StateTest, ARestoredSessionSavedWithoutItsWindowKeepsItsChosenSize)
 
     // The host reopens the session and saves it again; the window never opens.
     TolmStripProcessor reopened;
-    restore (reopened, blob);
+    restoreState (reopened, blob);
     juce::MemoryBlock savedAgain;
     reopened.getStateInformation (savedAgain);
 
     TolmStripProcessor third;
-    restore (third, savedAgain);
+    restoreState (third, savedAgain);
     EXPECT_TRUE (third.guiScaleUserSet.load());
     EXPECT_EQ (third.savedGuiScale.load(), 1.75f);
 }
@@ -158,7 +153,7 @@ TEST (StateTest, RestoredScaleIsLimitedToOneToTwo)
         TolmStripProcessor processor;
         processor.savedGuiScale = 1.75f;
         processor.guiScaleUserSet = true;
-        restore (processor, blobWithText (paramsXml (c.attributes)));
+        restoreState (processor, blobWithText (paramsXml (c.attributes)));
 
         EXPECT_EQ (processor.savedGuiScale.load(), c.savedScale) << c.attributes;
         EXPECT_EQ (processor.guiScaleUserSet.load(), c.userSet) << c.attributes;
@@ -198,7 +193,7 @@ TEST (StateTest, MalformedDataChangesNothing)
     for (const auto& c : cases)
     {
         TolmStripProcessor processor;
-        restore (processor, c.blob);
+        restoreState (processor, c.blob);
 
         EXPECT_EQ (plainValue (processor, ParameterIds::lineGain), 0.0f) << c.what;
         EXPECT_EQ (processor.savedGuiScale.load(), 1.0f) << c.what;
@@ -229,7 +224,7 @@ TEST (StateTest, EveryHostileTextRestoresItsKnownValuesOnASmallStackOrChangesNot
         const auto before = savedState (processor);
 
         const auto memory = readOnSmallStack (c, [&]
-                                              { restore (processor, blob); });
+                                              { restoreState (processor, blob); });
         ASSERT_TRUE (memory.has_value());
         EXPECT_LT (*memory, readingMemoryLimitMegabytes);
 
@@ -242,11 +237,11 @@ TEST (StateTest, EveryHostileTextRestoresItsKnownValuesOnASmallStackOrChangesNot
 TEST (StateTest, WellFormedTreesOfAnyRootTypeOrLengthFieldAreAccepted)
 {
     TolmStripProcessor escaped;
-    restore (escaped, blobWithText ("<PARAMS note=\"a &amp; b &#38; c &#x26;\">" + paramElement (ParameterIds::lineGain, "value=\"-6.5\"") + "</PARAMS>"));
+    restoreState (escaped, blobWithText ("<PARAMS note=\"a &amp; b &#38; c &#x26;\">" + paramElement (ParameterIds::lineGain, "value=\"-6.5\"") + "</PARAMS>"));
     EXPECT_EQ (plainValue (escaped, ParameterIds::lineGain), -6.5f);
 
     TolmStripProcessor otherRoot;
-    restore (otherRoot, blobWithText (paramsXml ("", "SOMETHING")));
+    restoreState (otherRoot, blobWithText (paramsXml ("", "SOMETHING")));
     EXPECT_EQ (plainValue (otherRoot, ParameterIds::lineGain), -6.5f);
 
     // A length field past the end of the blob takes the bytes that are there,
@@ -271,7 +266,7 @@ TEST (StateTest, WellFormedTreesOfAnyRootTypeOrLengthFieldAreAccepted)
     for (const auto& c : lengths)
     {
         TolmStripProcessor processor;
-        restore (processor, c.blob);
+        restoreState (processor, c.blob);
         EXPECT_EQ (plainValue (processor, ParameterIds::lineGain), -6.5f) << c.what;
     }
 }
@@ -315,7 +310,7 @@ TEST (StateTest, ARestoredTreeIsReadByItsKnownValuesAlone)
         TolmStripProcessor processor;
         setPlainValue (processor.apvts, ParameterIds::lineGain, c.lineGainBefore);
         setPlainValue (processor.apvts, ParameterIds::compThr, c.compThrBefore);
-        restore (processor, blobWithText (c.text));
+        restoreState (processor, blobWithText (c.text));
 
         EXPECT_EQ (plainValue (processor, ParameterIds::lineGain), c.lineGain);
         EXPECT_EQ (plainValue (processor, ParameterIds::compThr), c.compThr);

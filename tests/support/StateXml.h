@@ -31,3 +31,9 @@ inline juce::MemoryBlock savedState (juce::AudioProcessor& processor)
     processor.getStateInformation (blob);
     return blob;
 }
+
+// Restores a state blob into a processor, as a host hands one over.
+inline void restoreState (juce::AudioProcessor& processor, const juce::MemoryBlock& blob)
+{
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+}
