@@ -225,7 +225,7 @@ protected:
         SCOPED_TRACE (juce::String ("a new instance from ") + c.what);
         const auto file = getStartupDefaultFile();
         file.deleteRecursively();
-        put (c, file);
+        ASSERT_TRUE (put (c, file));
 
         auto fresh = vst3host::createInstance (rate, maxBlockSize);
         ASSERT_NE (fresh, nullptr);
@@ -281,7 +281,7 @@ protected:
     {
         SCOPED_TRACE (juce::String ("a preset from ") + c.what);
         restore (defaults);
-        put (c, presetFile);
+        ASSERT_TRUE (put (c, presetFile));
         choosePresetInTheMenu();
 
         if (c.isRead)
